@@ -1,0 +1,36 @@
+#pragma once
+// The executable's options. There is one set for both backends; see Usage().
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    bool showcase = false;  // renderer showcase scene instead of the game
+    bool clearOnly = false; // a window that only clears (start-up and memory baseline)
+    std::string dataDir;
+    std::string contentDir;
+    std::optional<std::uint64_t> seed;
+    int width = 0;
+    int height = 0;
+    std::string script; // file, "-" for standard input, empty for none
+};
+
+struct CommandLineParse {
+    CommandLine options;
+    std::string error; // names the offending option or value
+    bool ok() const { return error.empty(); }
+};
+
+CommandLineParse ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+// Where the data folder is when --data-dir is not given: $XDG_DATA_HOME (or ~/.local/share)
+// /Tovalin/SculptureIdle.
+std::string DefaultDataDir();
+
+} // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/backend/ScriptRunner.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Automation.h"
+#include "engine/core/Engine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <ostream>
+
+namespace engine {
+
+long long ScriptRunner::FramesFor(double seconds) {
+    return static_cast<long long>(std::ceil(seconds * 60.0 - 1e-6));
+}
+
+ScriptOutcome ScriptRunner::Run(const std::vector<ScriptCommand>& commands, ScriptFrontend& frontend, std::ostream& out,
+                                std::ostream& err) {
+    using K = ScriptCommand::Kind;
+    auto frames = [&](long long n) {
+        for (long long i = 0; i < n && !Application::quitRequested(); ++i)
+            frontend.Frame();
+    };
+    for (const ScriptCommand& c : commands) {
+        if (Application::quitRequested())
+            break;
+        switch (c.kind) {
+        case K::Wait: frames(FramesFor(c.seconds)); break;
+        case K::Frames: frames(c.count); break;
+        case K::Tap:
+            Input::QueuePointerDown(c.point);
+            Input::QueuePointerUp(c.point);
+            frames(2);
+            break;
+        case K::Down:
+            Input::QueuePointerDown(c.point);
+            frames(1);
+            break;
+        case K::Move:
+            Input::QueuePointerMove(c.point);
+            frames(1);
+            break;
+        case K::Up:
+            Input::QueuePointerUp(c.point);
+            frames(1);
+            break;
+        case K::Click: {
+            auto centre = Automation::LocateUi(c.text);
+            if (!centre) {
+                err << "line " << c.line << ": click " << c.text << ": no active UI object with that name\n";
+                return {3, false};
+            }
+            Input::QueuePointerDown(*centre);
+            Input::QueuePointerUp(*centre);
+            frames(2);
+            break;
+        }
+        case K::Key:
+            Input::QueueKey(c.key, true);
+            Input::QueueKey(c.key, false);
+            frames(2);
+            break;
+        case K::Pause:
+            Engine::PostPause(true);
+            Engine::FlushPlatformEvents();
+            break;
+        case K::Resume:
+            Engine::PostPause(false);
+            Engine::FlushPlatformEvents();
+            break;
+        case K::Focus:
+            Engine::PostFocus(c.flag);
+            Engine::FlushPlatformEvents();
+            break;
+        case K::Quit:
+            Engine::Quit();
+            return {0, true};
+        case K::Dump: out << Automation::Dump().dump() << '\n' << std::flush; break;
+        case K::Screenshot:
+            if (!frontend.Screenshot(c.text, err))
+                return {2, false};
+            break;
+        }
+    }
+    Engine::Quit();
+    return {0, true};
+}
+
+} // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject* GameObject::Create(std::string_view name, Transform* parent) {
+    return CreateImpl(name, parent, std::make_unique<Transform>());
+}
+
+GameObject* GameObject::CreateImpl(std::string_view name, Transform* parent, std::unique_ptr<Transform> transform) {
+    return World::Get().NewObject(name, parent, std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    World::Get().AttachComponent(*this, std::move(component));
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value)
+        return;
+    activeSelf_ = value;
+    World::Get().RefreshActive(*this);
+}
+
+static GameObject* BuildTemplate(const Template& original) {
+    World& world = World::Get();
+    world.BeginBuild();
+    GameObject* root = GameObject::Create(original.name());
+    Ref<GameObject> guard(root);
+    original.Build(*root);
+    return guard.Get();
+}
+
+GameObject* Instantiate(const Template& original, Transform* parent, bool worldPositionStays) {
+    GameObject* root = BuildTemplate(original);
+    Ref<GameObject> guard(root);
+    if (root && parent)
+        root->transform()->SetParent(parent, worldPositionStays);
+    World::Get().EndBuild();
+    return guard.Get();
+}
+
+GameObject* Instantiate(const Template& original, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+    GameObject* root = BuildTemplate(original);
+    Ref<GameObject> guard(root);
+    if (root) {
+        if (parent)
+            root->transform()->SetParent(parent, false);
+        root->transform()->SetPosition(position);
+        root->transform()->SetRotation(rotation);
+    }
+    World::Get().EndBuild();
+    return guard.Get();
+}
+
+void Destroy(GameObject* object, float delaySeconds) {
+    if (object)
+        World::Get().RequestDestroy(*object, delaySeconds);
+}
+void Destroy(Component* component, float delaySeconds) {
+    if (component)
+        World::Get().RequestDestroy(*component, delaySeconds);
+}
+void DestroyImmediate(GameObject* object) {
+    if (object)
+        World::Get().DestroyNow(*object);
+}
+void DestroyImmediate(Component* component) {
+    if (component)
+        World::Get().DestroyNow(*component);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (!object)
+        return;
+    Transform* root = object->transform()->root();
+    if (root != object->transform())
+        Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping the whole hierarchy of " +
+                          root->gameObject()->name);
+    root->gameObject()->dontDestroyOnLoad_ = true;
+}
+
+} // namespace engine

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The executable's command line and automation script, as a script writer sees them.
+set -u
+exe="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+expect_status() { # expected-status description command...
+  local want="$1" what="$2"
+  shift 2
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$want" ]; then
+    echo "FAIL: $what: status $got, wanted $want"; cat "$work/out" "$work/err"
+    failures=$((failures + 1))
+  fi
+}
+expect_in() { # file fragment description
+  if ! grep -qF -- "$2" "$1"; then
+    echo "FAIL: $3: '$2' not in output:"; cat "$1"
+    failures=$((failures + 1))
+  fi
+}
+
+expect_status 0 "help" "$exe" --help
+expect_in "$work/out" "--data-dir DIR" "help lists the options"
+expect_status 0 "version" "$exe" --version
+expect_in "$work/out" "sculpture-idle " "version line"
+
+expect_status 2 "unknown option" "$exe" --headless --frobnicate
+expect_in "$work/err" "--frobnicate" "unknown option is named"
+expect_status 2 "bad size" "$exe" --headless --size 12by40
+expect_in "$work/err" "12by40" "bad size value is named"
+
+data="$work/data"
+printf 'frames 3\ndump\n' >"$work/ok.txt"
+expect_status 0 "dump after three frames" "$exe" --headless --data-dir "$data" --script "$work/ok.txt"
+expect_in "$work/out" '"frame":3' "dump shows the frame"
+expect_in "$work/out" '"scene":"Loading"' "dump shows the loading scene"
+
+printf 'wait 1\ndump\n' | "$exe" --headless --data-dir "$data" --script - >"$work/out" 2>"$work/err"
+expect_in "$work/out" '"frame":60' "one second is sixty frames, script from standard input"
+
+fresh="$work/fresh"
+printf 'frames 2\njump 3 4\n' >"$work/bad.txt"
+expect_status 2 "malformed line" "$exe" --headless --data-dir "$fresh" --script "$work/bad.txt"
+expect_in "$work/err" "jump 3 4" "malformed line is printed"
+printf 'tap 1\n' >"$work/bad2.txt"
+expect_status 2 "tap without Y" "$exe" --headless --data-dir "$fresh" --script "$work/bad2.txt"
+printf 'screenshot shot.png\n' >"$work/shot.txt"
+expect_status 2 "screenshot headless" "$exe" --headless --data-dir "$fresh" --script "$work/shot.txt"
+expect_in "$work/err" "on-screen backend" "screenshot says what it needs"
+if [ -e "$fresh" ]; then
+  echo "FAIL: a refused run created the data folder"; failures=$((failures + 1))
+fi
+
+printf 'frames 1\nclick NoSuchButton\ndump\n' >"$work/click.txt"
+expect_status 3 "click on an unknown name" "$exe" --headless --data-dir "$data" --script "$work/click.txt"
+expect_in "$work/err" "NoSuchButton" "unknown click target is named"
+
+printf 'pause\nresume\nfocus 0\nfocus 1\nkey Escape\nquit\ndump\n' >"$work/life.txt"
+expect_status 0 "life cycle commands, quit ends the run" "$exe" --headless --data-dir "$data" --script "$work/life.txt"
+if [ -s "$work/out" ]; then
+  echo "FAIL: commands after quit ran"; cat "$work/out"; failures=$((failures + 1))
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"; exit 1
+fi
+echo "all command-line checks passed"
