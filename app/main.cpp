@@ -29,8 +29,9 @@ std::string FindContentFolder(const std::string& requested, const char* argv0) {
     std::error_code ec;
     const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
     if (!ec) {
-        for (const auto& candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "share" /
-                                                                          "sculpture-idle" / "content"})
+        for (const auto& candidate :
+             {exe.parent_path() / "content",
+              exe.parent_path().parent_path() / "share" / "sculpture-idle" / "content"})
             if (std::filesystem::is_directory(candidate, ec))
                 return candidate.string();
     }
@@ -85,12 +86,14 @@ int main(int argc, char** argv) {
         return Fail(2, "--script needs --headless until the on-screen backend runs scripts");
     }
 
-    engine::Application::persistentDataPath = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
+    engine::Application::persistentDataPath =
+        options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
     engine::Screen::width = options.width > 0 ? options.width : 1080;
     engine::Screen::height = options.height > 0 ? options.height : 1920;
     engine::Random::InitState(options.seed.value_or(
-        options.headless ? 0u
-                         : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+        options.headless
+            ? 0u
+            : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
 
     try {
         content::RegisterAll(FindContentFolder(options.contentDir, argv[0]));

@@ -9,7 +9,9 @@ namespace {
 std::string g_folder;
 }
 
-const std::string& Folder() { return g_folder; }
+const std::string& Folder() {
+    return g_folder;
+}
 
 void RegisterAll(const std::string& folder) {
     if (!engine::Files::Exists(folder))

@@ -13,8 +13,8 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     const char* b = s.data();
     auto r1 = std::from_chars(b, b + x, w);
     auto r2 = std::from_chars(b + x + 1, b + s.size(), h);
-    return r1.ec == std::errc() && r1.ptr == b + x && r2.ec == std::errc() && r2.ptr == b + s.size() && w >= 16 &&
-           h >= 16 && w <= 16384 && h <= 16384;
+    return r1.ec == std::errc() && r1.ptr == b + x && r2.ec == std::errc() && r2.ptr == b + s.size() &&
+           w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
 }
 } // namespace
 
@@ -69,7 +69,8 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v))
                 return result;
             if (!ParseSize(v, o.width, o.height))
-                return result.error = "option --size: '" + v + "' is not WIDTHxHEIGHT (16 to 16384 pixels)", result;
+                return result.error = "option --size: '" + v + "' is not WIDTHxHEIGHT (16 to 16384 pixels)",
+                       result;
         } else {
             result.error = "unknown option " + a;
             return result;

@@ -14,7 +14,22 @@
 namespace engine {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Click, Key, Pause, Resume, Focus, Quit, Dump, Screenshot };
+    enum class Kind {
+        Wait,
+        Frames,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Click,
+        Key,
+        Pause,
+        Resume,
+        Focus,
+        Quit,
+        Dump,
+        Screenshot
+    };
     Kind kind;
     int line = 0;
     double seconds = 0;

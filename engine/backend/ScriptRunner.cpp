@@ -15,8 +15,8 @@ long long ScriptRunner::FramesFor(double seconds) {
     return static_cast<long long>(std::ceil(seconds * 60.0 - 1e-6));
 }
 
-ScriptOutcome ScriptRunner::Run(const std::vector<ScriptCommand>& commands, ScriptFrontend& frontend, std::ostream& out,
-                                std::ostream& err) {
+ScriptOutcome ScriptRunner::Run(const std::vector<ScriptCommand>& commands, ScriptFrontend& frontend,
+                                std::ostream& out, std::ostream& err) {
     using K = ScriptCommand::Kind;
     auto frames = [&](long long n) {
         for (long long i = 0; i < n && !Application::quitRequested(); ++i)
@@ -26,8 +26,12 @@ ScriptOutcome ScriptRunner::Run(const std::vector<ScriptCommand>& commands, Scri
         if (Application::quitRequested())
             break;
         switch (c.kind) {
-        case K::Wait: frames(FramesFor(c.seconds)); break;
-        case K::Frames: frames(c.count); break;
+        case K::Wait:
+            frames(FramesFor(c.seconds));
+            break;
+        case K::Frames:
+            frames(c.count);
+            break;
         case K::Tap:
             Input::QueuePointerDown(c.point);
             Input::QueuePointerUp(c.point);
@@ -76,7 +80,9 @@ ScriptOutcome ScriptRunner::Run(const std::vector<ScriptCommand>& commands, Scri
         case K::Quit:
             Engine::Quit();
             return {0, true};
-        case K::Dump: out << Automation::Dump().dump() << '\n' << std::flush; break;
+        case K::Dump:
+            out << Automation::Dump().dump() << '\n' << std::flush;
+            break;
         case K::Screenshot:
             if (!frontend.Screenshot(c.text, err))
                 return {2, false};

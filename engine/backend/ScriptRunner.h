@@ -28,8 +28,8 @@ public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
     // Exit codes: 0 done, 2 a command that cannot run here, 3 a click on an unknown or
     // inactive UI object. Ends with quit notifications when the script ends or says quit.
-    static ScriptOutcome Run(const std::vector<ScriptCommand>& commands, ScriptFrontend& frontend, std::ostream& out,
-                             std::ostream& err);
+    static ScriptOutcome Run(const std::vector<ScriptCommand>& commands, ScriptFrontend& frontend,
+                             std::ostream& out, std::ostream& err);
     // Frames that `wait SECONDS` runs.
     static long long FramesFor(double seconds);
 };

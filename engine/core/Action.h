@@ -33,7 +33,7 @@ public:
     Action& operator=(const Action&) = delete;
 
     template <class T, class C>
-        requires std::is_base_of_v<C, T>
+    requires std::is_base_of_v<C, T>
     void Add(T* target, void (C::*method)(Args...)) {
         Entry e;
         SetTarget<T>(e, target);
@@ -45,7 +45,7 @@ public:
     }
 
     template <class T, class C>
-        requires std::is_base_of_v<C, T>
+    requires std::is_base_of_v<C, T>
     void Remove(T* target, void (C::*method)(Args...)) {
         Entry probe;
         SetTarget<T>(probe, target);
@@ -61,8 +61,7 @@ public:
     }
 
     template <class F>
-        requires std::is_invocable_v<F&, Args...>
-    Key Add(F&& fn) {
+    requires std::is_invocable_v<F&, Args...> Key Add(F&& fn) {
         Entry e;
         e.fn = std::make_unique<std::function<void(Args...)>>(std::forward<F>(fn));
         e.key = ++nextKey_;
@@ -72,8 +71,7 @@ public:
 
     // A lambda that lives as long as `owner`: once the owner is destroyed it is dropped.
     template <class F>
-        requires std::is_invocable_v<F&, Args...>
-    Key Add(const Object* owner, F&& fn) {
+    requires std::is_invocable_v<F&, Args...> Key Add(const Object* owner, F&& fn) {
         Entry e;
         if (owner) {
             e.slot = owner->RefSlot();
@@ -184,7 +182,8 @@ private:
     static bool SameTarget(const Entry& a, const Entry& b) {
         return a.tracked == b.tracked && a.slot == b.slot && a.generation == b.generation && a.raw == b.raw;
     }
-    template <class T, class C> static void MethodThunk(void* target, const unsigned char* method, Args&... args) {
+    template <class T, class C>
+    static void MethodThunk(void* target, const unsigned char* method, Args&... args) {
         void (C::*m)(Args...);
         std::memcpy(&m, method, sizeof(m));
         C* self;

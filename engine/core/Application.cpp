@@ -63,12 +63,24 @@ bool Application::OpenURL(std::string_view url) {
     return true;
 }
 
-void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { Opener() = std::move(opener); }
-const std::vector<std::string>& Application::openedUrls() { return Opened(); }
-void Application::ClearOpenedUrls() { Opened().clear(); }
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    Opener() = std::move(opener);
+}
+const std::vector<std::string>& Application::openedUrls() {
+    return Opened();
+}
+void Application::ClearOpenedUrls() {
+    Opened().clear();
+}
 
-void Application::Quit() { g_quitRequested = true; }
-bool Application::quitRequested() { return g_quitRequested; }
-void Application::ClearQuitRequest() { g_quitRequested = false; }
+void Application::Quit() {
+    g_quitRequested = true;
+}
+bool Application::quitRequested() {
+    return g_quitRequested;
+}
+void Application::ClearQuitRequest() {
+    g_quitRequested = false;
+}
 
 } // namespace engine

@@ -43,8 +43,12 @@ nlohmann::ordered_json Automation::Dump() {
     return out;
 }
 
-void Automation::SetUiLocator(UiLocator locator) { S().locator = std::move(locator); }
-bool Automation::HasUiLocator() { return static_cast<bool>(S().locator); }
+void Automation::SetUiLocator(UiLocator locator) {
+    S().locator = std::move(locator);
+}
+bool Automation::HasUiLocator() {
+    return static_cast<bool>(S().locator);
+}
 std::optional<Vector2> Automation::LocateUi(std::string_view name) {
     if (!S().locator)
         return std::nullopt;

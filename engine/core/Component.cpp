@@ -1,7 +1,7 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/DelayedCalls.h"
 #include "engine/core/Debug.h"
+#include "engine/core/DelayedCalls.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
@@ -11,7 +11,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner_ ? owner_->transform() : nullptr;
+}
 
 void Component::SetEnabled(bool value) {
     if (isTransform_)
@@ -21,16 +23,20 @@ void Component::SetEnabled(bool value) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!owner_ || !owner_->activeInHierarchy() || destroying_) {
-        Debug::LogWarning("Routine couldn't be started because the object '" + (owner_ ? owner_->name : std::string()) +
-                          "' is inactive");
+        Debug::LogWarning("Routine couldn't be started because the object '" +
+                          (owner_ ? owner_->name : std::string()) + "' is inactive");
         return {};
     }
     return detail::RoutineScheduler::Get().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { detail::RoutineScheduler::Get().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    detail::RoutineScheduler::Get().Stop(handle);
+}
 
-void Component::StopAllRoutines() { detail::RoutineScheduler::Get().StopAll(*this); }
+void Component::StopAllRoutines() {
+    detail::RoutineScheduler::Get().StopAll(*this);
+}
 
 void Component::Invoke(std::string_view key, float delaySeconds, SmallFunction<void()> fn) {
     if (destroying_ || !fn)
@@ -38,10 +44,16 @@ void Component::Invoke(std::string_view key, float delaySeconds, SmallFunction<v
     detail::DelayedCalls::Get().Invoke(*this, key, Time::Now() + std::max(0.0f, delaySeconds), std::move(fn));
 }
 
-void Component::CancelInvoke(std::string_view key) { detail::DelayedCalls::Get().Cancel(*this, key); }
+void Component::CancelInvoke(std::string_view key) {
+    detail::DelayedCalls::Get().Cancel(*this, key);
+}
 
-void Component::CancelInvoke() { detail::DelayedCalls::Get().CancelAll(*this); }
+void Component::CancelInvoke() {
+    detail::DelayedCalls::Get().CancelAll(*this);
+}
 
-bool Component::IsInvoking(std::string_view key) const { return detail::DelayedCalls::Get().IsPending(*this, key); }
+bool Component::IsInvoking(std::string_view key) const {
+    return detail::DelayedCalls::Get().IsPending(*this, key);
+}
 
 } // namespace engine

@@ -78,9 +78,9 @@ private:
     std::uint64_t creationOrder_ = 0;
     std::size_t worldIndex_ = 0;
     bool enabled_ = true;
-    bool awake_ = false;     // Awake has run
-    bool live_ = false;      // OnEnable ran without a matching OnDisable
-    bool started_ = false;   // Start has run
+    bool awake_ = false;   // Awake has run
+    bool live_ = false;    // OnEnable ran without a matching OnDisable
+    bool started_ = false; // Start has run
     bool destroying_ = false;
     bool isTransform_ = false;
     int routineCount_ = 0;

@@ -14,12 +14,17 @@ void Write(bool warning, std::string_view message) {
         sink(warning, message);
         return;
     }
-    std::fprintf(stderr, "%s%.*s\n", warning ? "warning: " : "", static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "%s%.*s\n", warning ? "warning: " : "", static_cast<int>(message.size()),
+                 message.data());
 }
 } // namespace
 
-void Debug::Log(std::string_view message) { Write(false, message); }
-void Debug::LogWarning(std::string_view message) { Write(true, message); }
+void Debug::Log(std::string_view message) {
+    Write(false, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(true, message);
+}
 
 Debug::Sink Debug::SetSink(Sink sink) {
     Sink previous = std::move(CurrentSink());

@@ -87,7 +87,9 @@ bool DelayedCalls::IsPending(const Component& owner, std::string_view key) const
     return index != 0 && entries_[index].pending;
 }
 
-std::size_t DelayedCalls::PendingCount() const { return pending_; }
+std::size_t DelayedCalls::PendingCount() const {
+    return pending_;
+}
 
 void DelayedCalls::RunDue(double now) {
     if (pending_ == 0)

@@ -47,16 +47,26 @@ void Time::Reset() {
     timeD_ = unscaledTimeD_ = fixedTimeD_ = fixedAccumulator_ = 0.0;
 }
 
-bool Engine::insideFrame() { return S().inside; }
-std::int64_t Engine::fixedStepCount() { return S().fixedSteps; }
+bool Engine::insideFrame() {
+    return S().inside;
+}
+std::int64_t Engine::fixedStepCount() {
+    return S().fixedSteps;
+}
 
 void Engine::AddHook(FramePhase phase, std::function<void()> hook) {
     S().hooks[static_cast<std::size_t>(phase)].push_back(std::move(hook));
 }
-void Engine::AddResetHook(std::function<void()> hook) { S().resetHooks.push_back(std::move(hook)); }
+void Engine::AddResetHook(std::function<void()> hook) {
+    S().resetHooks.push_back(std::move(hook));
+}
 
-void Engine::PostPause(bool paused) { S().events.push_back({State::Event::Pause, paused}); }
-void Engine::PostFocus(bool focused) { S().events.push_back({State::Event::Focus, focused}); }
+void Engine::PostPause(bool paused) {
+    S().events.push_back({State::Event::Pause, paused});
+}
+void Engine::PostFocus(bool focused) {
+    S().events.push_back({State::Event::Focus, focused});
+}
 
 void Engine::FlushPlatformEvents() {
     auto& events = S().events;

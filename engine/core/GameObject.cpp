@@ -10,7 +10,8 @@ GameObject* GameObject::Create(std::string_view name, Transform* parent) {
     return CreateImpl(name, parent, std::make_unique<Transform>());
 }
 
-GameObject* GameObject::CreateImpl(std::string_view name, Transform* parent, std::unique_ptr<Transform> transform) {
+GameObject* GameObject::CreateImpl(std::string_view name, Transform* parent,
+                                   std::unique_ptr<Transform> transform) {
     return World::Get().NewObject(name, parent, std::move(transform));
 }
 
@@ -45,7 +46,8 @@ GameObject* Instantiate(const Template& original, Transform* parent, bool worldP
     return guard.Get();
 }
 
-GameObject* Instantiate(const Template& original, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+GameObject* Instantiate(const Template& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
     GameObject* root = BuildTemplate(original);
     Ref<GameObject> guard(root);
     if (root) {

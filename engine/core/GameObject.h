@@ -32,7 +32,8 @@ public:
     // An empty, active object under `parent` (local placement at the origin).
     static GameObject* Create(std::string_view name = "GameObject", Transform* parent = nullptr);
     // As Create, with a Transform subclass (the UI's RectTransform) in place of Transform.
-    template <class TTransform> static GameObject* CreateWith(std::string_view name, Transform* parent = nullptr) {
+    template <class TTransform>
+    static GameObject* CreateWith(std::string_view name, Transform* parent = nullptr) {
         static_assert(std::is_base_of_v<Transform, TTransform>);
         return CreateImpl(name, parent, std::make_unique<TTransform>());
     }
@@ -44,7 +45,9 @@ public:
     bool CompareTag(std::string_view t) const { return tag == t; }
 
     Transform* transform() const { return transform_; }
-    template <class TTransform> TTransform* transformAs() const { return dynamic_cast<TTransform*>(transform_); }
+    template <class TTransform> TTransform* transformAs() const {
+        return dynamic_cast<TTransform*>(transform_);
+    }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -108,7 +111,8 @@ private:
     friend class Component;
     friend void DontDestroyOnLoad(GameObject* object);
     GameObject() = default;
-    static GameObject* CreateImpl(std::string_view name, Transform* parent, std::unique_ptr<Transform> transform);
+    static GameObject* CreateImpl(std::string_view name, Transform* parent,
+                                  std::unique_ptr<Transform> transform);
     void Attach(std::unique_ptr<Component> component);
 
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -131,7 +135,9 @@ private:
     bool dontDestroyOnLoad_ = false;
 };
 
-template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return owner_->GetComponentInChildren<T>(includeInactive);
 }
@@ -143,7 +149,8 @@ template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inclu
 
 // Builds the template as a new hierarchy. With a parent, the template's root placement is read
 // as local (worldPositionStays false) or as world (true).
-GameObject* Instantiate(const Template& original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const Template& original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
 // Builds the template and places its root at a world position and rotation.
 GameObject* Instantiate(const Template& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
@@ -170,7 +177,8 @@ const std::vector<Component*>& AllComponents();
 
 template <class T> T* FindObjectOfType(bool includeInactive) {
     for (Component* c : detail::AllComponents())
-        if (c && !c->gameObject()->isDestroying() && (includeInactive || c->gameObject()->activeInHierarchy()))
+        if (c && !c->gameObject()->isDestroying() &&
+            (includeInactive || c->gameObject()->activeInHierarchy()))
             if (auto* t = dynamic_cast<T*>(c))
                 return t;
     return nullptr;
@@ -178,7 +186,8 @@ template <class T> T* FindObjectOfType(bool includeInactive) {
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     for (Component* c : detail::AllComponents())
-        if (c && !c->gameObject()->isDestroying() && (includeInactive || c->gameObject()->activeInHierarchy()))
+        if (c && !c->gameObject()->isDestroying() &&
+            (includeInactive || c->gameObject()->activeInHierarchy()))
             if (auto* t = dynamic_cast<T*>(c))
                 out.push_back(t);
     return out;

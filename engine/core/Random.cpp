@@ -6,7 +6,9 @@ namespace {
 // splitmix64 seeding into xoshiro256**: small, fast and the same on every platform.
 std::uint64_t g_state[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 1};
 
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 std::uint64_t Next() {
     const std::uint64_t result = Rotl(g_state[1] * 5, 7) * 9;
@@ -36,7 +38,9 @@ float Random::value() {
     return static_cast<float>(Next() >> 40) / 16777215.0f;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min)

@@ -20,12 +20,12 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     // Null once the object is destroyed (at the end of the frame of the Destroy call).
     T* Get() const {
-        static_assert(std::is_base_of_v<Object, std::remove_const_t<T>>, "Ref<T> needs T derived from engine::Object");
+        static_assert(std::is_base_of_v<Object, std::remove_const_t<T>>,
+                      "Ref<T> needs T derived from engine::Object");
         Object* o = detail::Resolve(slot_, generation_);
         return o ? static_cast<T*>(static_cast<std::remove_const_t<T>*>(o)) : nullptr;
     }

@@ -43,7 +43,9 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     return handle_;
 }
 
-bool RoutineHandle::IsRunning() const { return detail::RoutineScheduler::Get().IsRunning(*this); }
+bool RoutineHandle::IsRunning() const {
+    return detail::RoutineScheduler::Get().IsRunning(*this);
+}
 
 namespace detail {
 
@@ -168,12 +170,21 @@ void RoutineScheduler::ResumeFrameWaits() {
             continue;
         bool ready = false;
         switch (s->kind) {
-        case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::Seconds: ready = Time::Now() + kTimeSlack >= s->until; break;
-        case WaitKind::SecondsRealtime: ready = Time::UnscaledNow() + kTimeSlack >= s->until; break;
-        case WaitKind::Until: ready = s->predicate(s->context); break;
+        case WaitKind::NextFrame:
+            ready = true;
+            break;
+        case WaitKind::Seconds:
+            ready = Time::Now() + kTimeSlack >= s->until;
+            break;
+        case WaitKind::SecondsRealtime:
+            ready = Time::UnscaledNow() + kTimeSlack >= s->until;
+            break;
+        case WaitKind::Until:
+            ready = s->predicate(s->context);
+            break;
         case WaitKind::FixedUpdate:
-        case WaitKind::None: break;
+        case WaitKind::None:
+            break;
         }
         // The condition may have stopped this very routine.
         if (ready && e.live() && !s->killed)

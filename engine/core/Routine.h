@@ -101,7 +101,9 @@ void SuspendOn(Routine::Handle h, WaitKind kind, double seconds, Predicate predi
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, detail::WaitKind::NextFrame, 0, nullptr, nullptr); }
+    void await_suspend(Routine::Handle h) const {
+        detail::SuspendOn(h, detail::WaitKind::NextFrame, 0, nullptr, nullptr);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -110,7 +112,9 @@ struct WaitForSeconds {
     float seconds;
     explicit WaitForSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, detail::WaitKind::Seconds, seconds, nullptr, nullptr); }
+    void await_suspend(Routine::Handle h) const {
+        detail::SuspendOn(h, detail::WaitKind::Seconds, seconds, nullptr, nullptr);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -130,9 +134,7 @@ template <class F> struct WaitUntil {
     F condition;
     explicit WaitUntil(F f) : condition(std::move(f)) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) {
-        detail::SuspendOn(h, detail::WaitKind::Until, 0, &Test, this);
-    }
+    void await_suspend(Routine::Handle h) { detail::SuspendOn(h, detail::WaitKind::Until, 0, &Test, this); }
     void await_resume() const noexcept {}
     static bool Test(void* self) { return static_cast<bool>(static_cast<WaitUntil*>(self)->condition()); }
 };

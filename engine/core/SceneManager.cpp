@@ -43,7 +43,9 @@ void SceneManager::Register(int buildIndex, std::string name, Builder builder) {
     S().scenes[buildIndex] = Entry{std::move(name), std::move(builder)};
 }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().scenes.size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(S().scenes.size());
+}
 
 int SceneManager::BuildIndexOf(std::string_view name) {
     for (const auto& [index, entry] : S().scenes)
@@ -86,7 +88,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return op;
 }
 
-Scene SceneManager::GetActiveScene() { return S().active; }
+Scene SceneManager::GetActiveScene() {
+    return S().active;
+}
 
 void SceneManager::EndOfFrame(float unscaledDelta) {
     State& s = S();

@@ -17,8 +17,8 @@ public:
     SmallFunction(std::nullptr_t) noexcept {}
 
     template <class F, class D = std::decay_t<F>>
-        requires(!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, Args...>)
-    SmallFunction(F&& f) {
+    requires(!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, Args...>)
+        SmallFunction(F&& f) {
         if constexpr (sizeof(D) <= Capacity && alignof(D) <= alignof(std::max_align_t) &&
                       std::is_nothrow_move_constructible_v<D>) {
             ::new (static_cast<void*>(buffer_)) D(std::forward<F>(f));
@@ -47,7 +47,9 @@ public:
 
     explicit operator bool() const noexcept { return ops_ != nullptr; }
 
-    R operator()(Args... args) const { return ops_->invoke(const_cast<unsigned char*>(buffer_), std::forward<Args>(args)...); }
+    R operator()(Args... args) const {
+        return ops_->invoke(const_cast<unsigned char*>(buffer_), std::forward<Args>(args)...);
+    }
 
     void Reset() noexcept {
         if (ops_) {

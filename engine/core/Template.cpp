@@ -6,7 +6,8 @@
 
 namespace engine {
 
-Template::Template(std::string path, Builder builder) : path_(std::move(path)), builder_(std::move(builder)) {}
+Template::Template(std::string path, Builder builder)
+    : path_(std::move(path)), builder_(std::move(builder)) {}
 
 std::string_view Template::name() const {
     std::string_view p = path_;

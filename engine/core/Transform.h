@@ -60,7 +60,9 @@ public:
 
     void Translate(const Vector3& delta) { SetPosition(position() + delta); }
     // Rotates by Euler angles about the object's own axes.
-    void Rotate(const Vector3& eulerDegrees) { SetLocalRotation(localRotation_ * EulerToQuaternion(eulerDegrees)); }
+    void Rotate(const Vector3& eulerDegrees) {
+        SetLocalRotation(localRotation_ * EulerToQuaternion(eulerDegrees));
+    }
     void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
     void LookAt(const Vector3& worldPoint, const Vector3& worldUp = kUp);
 

@@ -1,7 +1,7 @@
 #include "engine/core/World.h"
 
-#include "engine/core/DelayedCalls.h"
 #include "engine/core/Debug.h"
+#include "engine/core/DelayedCalls.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 
@@ -15,7 +15,9 @@ World& World::Get() {
 }
 
 namespace detail {
-const std::vector<Component*>& AllComponents() { return World::Get().components(); }
+const std::vector<Component*>& AllComponents() {
+    return World::Get().components();
+}
 } // namespace detail
 
 GameObject* World::NewObject(std::string_view name, Transform* parent, std::unique_ptr<Transform> transform) {
@@ -56,7 +58,9 @@ void World::AttachComponent(GameObject& owner, std::unique_ptr<Component> compon
         WakeComponent(*c);
 }
 
-void World::BeginBuild() { ++buildDepth_; }
+void World::BeginBuild() {
+    ++buildDepth_;
+}
 
 void World::EndBuild() {
     if (--buildDepth_ > 0)
@@ -348,7 +352,8 @@ void World::DestroyAll() {
 }
 
 std::size_t World::objectCount() const {
-    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));
+    return static_cast<std::size_t>(
+        std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));
 }
 
 // --- frame phases ---
@@ -356,11 +361,12 @@ std::size_t World::objectCount() const {
 void World::RunStarts() {
     // Start in creation order. Starts may wake more components; they start in this same phase.
     if (startQueue_.size() > 1)
-        std::sort(startQueue_.begin(), startQueue_.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-            const Component* x = a.Get();
-            const Component* y = b.Get();
-            return (x ? x->creationOrder_ : 0) < (y ? y->creationOrder_ : 0);
-        });
+        std::sort(startQueue_.begin(), startQueue_.end(),
+                  [](const Ref<Component>& a, const Ref<Component>& b) {
+                      const Component* x = a.Get();
+                      const Component* y = b.Get();
+                      return (x ? x->creationOrder_ : 0) < (y ? y->creationOrder_ : 0);
+                  });
     std::size_t write = 0;
     for (std::size_t read = 0; read < startQueue_.size(); ++read) {
         Ref<Component> ref = startQueue_[read];

@@ -18,7 +18,9 @@ namespace engine {
 namespace {
 Files::WriteHook g_hook = nullptr;
 
-std::string ErrorText() { return std::strerror(errno); }
+std::string ErrorText() {
+    return std::strerror(errno);
+}
 
 bool WriteFully(int fd, std::string_view text) {
     const char* p = text.data();
@@ -120,8 +122,8 @@ bool Files::WriteAllText(const std::string& path, std::string_view text) {
 std::string Files::KeepAsCorrupt(const std::string& path, std::string_view reason) {
     const std::string aside = path + ".corrupt";
     if (::rename(path.c_str(), aside.c_str()) != 0) {
-        Debug::LogWarning("Could not read " + path + " (" + std::string(reason) + ") and could not move it aside: " +
-                          ErrorText());
+        Debug::LogWarning("Could not read " + path + " (" + std::string(reason) +
+                          ") and could not move it aside: " + ErrorText());
         return {};
     }
     SyncFolder(std::filesystem::path(path).parent_path().string());
@@ -130,6 +132,8 @@ std::string Files::KeepAsCorrupt(const std::string& path, std::string_view reaso
     return aside;
 }
 
-void Files::SetWriteHook(WriteHook hook) { g_hook = hook; }
+void Files::SetWriteHook(WriteHook hook) {
+    g_hook = hook;
+}
 
 } // namespace engine

@@ -33,14 +33,18 @@ State& S() {
 }
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(KeyCode::Count)> kKeyNames = {
-    "None", "Escape", "Space", "Return", "Backspace", "Tab", "LeftArrow", "RightArrow", "UpArrow", "DownArrow",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
-    "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8",
-    "Alpha9", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "None",      "Escape", "Space",  "Return", "Backspace", "Tab",    "LeftArrow", "RightArrow", "UpArrow",
+    "DownArrow", "A",      "B",      "C",      "D",         "E",      "F",         "G",          "H",
+    "I",         "J",      "K",      "L",      "M",         "N",      "O",         "P",          "Q",
+    "R",         "S",      "T",      "U",      "V",         "W",      "X",         "Y",          "Z",
+    "Alpha0",    "Alpha1", "Alpha2", "Alpha3", "Alpha4",    "Alpha5", "Alpha6",    "Alpha7",     "Alpha8",
+    "Alpha9",    "F1",     "F2",     "F3",     "F4",        "F5",     "F6",        "F7",         "F8",
+    "F9",        "F10",    "F11",    "F12"};
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -140,24 +144,44 @@ bool Apply(const RawEvent& e) {
     return true;
 }
 
-bool ValidButton(int b) { return b >= 0 && b < kButtons; }
+bool ValidButton(int b) {
+    return b >= 0 && b < kButtons;
+}
 } // namespace
 
-bool Input::GetMouseButtonDown(int button) { return ValidButton(button) && S().pressed[button]; }
-bool Input::GetMouseButtonUp(int button) { return ValidButton(button) && S().released[button]; }
-bool Input::GetMouseButton(int button) { return ValidButton(button) && S().held[button]; }
-Vector3 Input::mousePosition() { return Vector3(S().pointer, 0.0f); }
-Vector2 Input::mouseScrollDelta() { return S().scroll; }
+bool Input::GetMouseButtonDown(int button) {
+    return ValidButton(button) && S().pressed[button];
+}
+bool Input::GetMouseButtonUp(int button) {
+    return ValidButton(button) && S().released[button];
+}
+bool Input::GetMouseButton(int button) {
+    return ValidButton(button) && S().held[button];
+}
+Vector3 Input::mousePosition() {
+    return Vector3(S().pointer, 0.0f);
+}
+Vector2 Input::mouseScrollDelta() {
+    return S().scroll;
+}
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
 Touch Input::GetTouch(int index) {
     const auto& t = S().touches;
     return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<std::size_t>(index)] : Touch{};
 }
 
-bool Input::GetKeyDown(KeyCode key) { return S().keyDown[static_cast<std::size_t>(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return S().keyUp[static_cast<std::size_t>(key)]; }
-bool Input::GetKey(KeyCode key) { return S().keyHeld[static_cast<std::size_t>(key)]; }
+bool Input::GetKeyDown(KeyCode key) {
+    return S().keyDown[static_cast<std::size_t>(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return S().keyUp[static_cast<std::size_t>(key)];
+}
+bool Input::GetKey(KeyCode key) {
+    return S().keyHeld[static_cast<std::size_t>(key)];
+}
 
 KeyCode Input::KeyFromName(std::string_view name) {
     for (std::size_t i = 1; i < kKeyNames.size(); ++i)
@@ -165,18 +189,24 @@ KeyCode Input::KeyFromName(std::string_view name) {
             return static_cast<KeyCode>(i);
     return KeyCode::None;
 }
-std::string_view Input::KeyName(KeyCode key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+std::string_view Input::KeyName(KeyCode key) {
+    return kKeyNames[static_cast<std::size_t>(key)];
+}
 
 void Input::QueuePointerDown(Vector2 position, int button) {
     if (ValidButton(button))
         S().queue.push_back({RawEvent::Down, position, button});
 }
-void Input::QueuePointerMove(Vector2 position) { S().queue.push_back({RawEvent::Move, position, 0}); }
+void Input::QueuePointerMove(Vector2 position) {
+    S().queue.push_back({RawEvent::Move, position, 0});
+}
 void Input::QueuePointerUp(Vector2 position, int button) {
     if (ValidButton(button))
         S().queue.push_back({RawEvent::Up, position, button});
 }
-void Input::QueueScroll(Vector2 delta) { S().queue.push_back({RawEvent::Scroll, delta, 0}); }
+void Input::QueueScroll(Vector2 delta) {
+    S().queue.push_back({RawEvent::Scroll, delta, 0});
+}
 void Input::QueueTouch(int fingerId, TouchPhase phase, Vector2 position) {
     S().queue.push_back({RawEvent::TouchEvent, position, fingerId, phase});
 }
@@ -193,7 +223,9 @@ void Input::BeginFrame() {
     s.keyUp.fill(false);
     s.scroll = {0, 0};
     // Touches that ended last frame are gone; the rest are stationary until they move.
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(s.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (auto& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0, 0};

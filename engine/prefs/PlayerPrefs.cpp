@@ -37,7 +37,9 @@ double ShortestDecimal(float value) {
 }
 } // namespace
 
-std::string PlayerPrefs::FilePath() { return Files::Join(Application::persistentDataPath, "prefs.json"); }
+std::string PlayerPrefs::FilePath() {
+    return Files::Join(Application::persistentDataPath, "prefs.json");
+}
 
 void PlayerPrefs::Load() {
     State& s = S();
@@ -61,7 +63,8 @@ void PlayerPrefs::Load() {
         if (fitsInt || value.is_number_float() || value.is_string()) {
             s.values[key] = value;
         } else {
-            Debug::LogWarning("Dropped preference '" + key + "' from " + path + ": not an int, float or string");
+            Debug::LogWarning("Dropped preference '" + key + "' from " + path +
+                              ": not an int, float or string");
             s.dirty = true;
         }
     }
@@ -107,7 +110,9 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     }
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) { return Lookup(key) != nullptr; }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return Lookup(key) != nullptr;
+}
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     if (S().values.erase(std::string(key)) > 0)
@@ -135,7 +140,9 @@ bool PlayerPrefs::Save() {
     return true;
 }
 
-bool PlayerPrefs::HasUnsavedChanges() { return S().dirty; }
+bool PlayerPrefs::HasUnsavedChanges() {
+    return S().dirty;
+}
 
 void PlayerPrefs::Clear() {
     S().values = nlohmann::ordered_json::object();

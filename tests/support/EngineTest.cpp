@@ -17,8 +17,9 @@ void EngineTest::SetUp() {
     engine::Application::persistentDataPath.clear();
     engine::Application::ClearOpenedUrls();
     engine::Application::ClearQuitRequest();
-    previousSink_ = engine::Debug::SetSink(
-        [this](bool warning, std::string_view text) { log.push_back({warning, std::string(text)}); });
+    previousSink_ = engine::Debug::SetSink([this](bool warning, std::string_view text) {
+        log.push_back({warning, std::string(text)});
+    });
 }
 
 void EngineTest::TearDown() {

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void HeadlessBackend::Frame() { Engine::Tick(ScriptRunner::kFrameSeconds); }
+void HeadlessBackend::Frame() {
+    Engine::Tick(ScriptRunner::kFrameSeconds);
+}
 
 bool HeadlessBackend::Screenshot(const std::string& /*path*/, std::ostream& err) {
     err << "screenshot needs the on-screen backend; run without --headless\n";

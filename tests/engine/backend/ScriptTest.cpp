@@ -1,5 +1,5 @@
-#include "engine/backend/CommandLine.h"
 #include "engine/backend/Script.h"
+#include "engine/backend/CommandLine.h"
 #include "engine/backend/ScriptRunner.h"
 
 #include <gtest/gtest.h>
@@ -62,8 +62,8 @@ TEST(ScriptParsing, WaitSecondsBecomeFramesAtSixtyPerSecond) {
 }
 
 TEST(CommandLineParsing, OptionsAndErrors) {
-    auto ok = ParseCommandLine({"--headless", "--data-dir", "d", "--content", "c", "--seed", "7", "--size", "720x1280",
-                                "--script", "-"});
+    auto ok = ParseCommandLine({"--headless", "--data-dir", "d", "--content", "c", "--seed", "7", "--size",
+                                "720x1280", "--script", "-"});
     ASSERT_TRUE(ok.ok()) << ok.error;
     EXPECT_TRUE(ok.options.headless);
     EXPECT_EQ(ok.options.dataDir, "d");
@@ -76,8 +76,12 @@ TEST(CommandLineParsing, OptionsAndErrors) {
     struct Case {
         std::vector<std::string> args;
         const char* fragment;
-    } bad[] = {{{"--bogus"}, "--bogus"},     {{"--seed", "-3"}, "-3"},        {{"--size", "100"}, "100"},
-               {{"--size", "8x8"}, "8x8"},   {{"--data-dir"}, "--data-dir"},  {{"--script", ""}, "--script"},
+    } bad[] = {{{"--bogus"}, "--bogus"},
+               {{"--seed", "-3"}, "-3"},
+               {{"--size", "100"}, "100"},
+               {{"--size", "8x8"}, "8x8"},
+               {{"--data-dir"}, "--data-dir"},
+               {{"--script", ""}, "--script"},
                {{"--showcase", "--clear-only"}, "exclude"}};
     for (const auto& c : bad) {
         auto r = ParseCommandLine(c.args);

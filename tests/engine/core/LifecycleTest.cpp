@@ -114,7 +114,8 @@ TEST_P(DestroyTiming, ObjectStaysAliveUntilTheEndOfTheFrameThatIsDue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, DestroyTiming,
-                         ::testing::Values(DestroyCase{"endOfFrame", 0.0f, 1}, DestroyCase{"afterDelay", 0.25f, 3},
+                         ::testing::Values(DestroyCase{"endOfFrame", 0.0f, 1},
+                                           DestroyCase{"afterDelay", 0.25f, 3},
                                            DestroyCase{"delayExactlyTwoFrames", 0.2f, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/GameObject.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;

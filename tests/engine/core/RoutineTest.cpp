@@ -114,8 +114,9 @@ TEST_F(Routines, ScaledWaitNeverEndsWhileTimeIsStopped) {
 TEST_F(Routines, AwaitingAnotherRoutineResumesWhenItEnds) {
     host->StartRoutine(host->Parent());
     Frames(6);
-    EXPECT_THAT(host->log, ElementsAre("parent-begin@0", "child-begin@0", "child-end@2", "parent-after-child@2",
-                                       "child-begin@2", "child-end@4", "parent-end@4"));
+    EXPECT_THAT(host->log,
+                ElementsAre("parent-begin@0", "child-begin@0", "child-end@2", "parent-after-child@2",
+                            "child-begin@2", "child-end@4", "parent-end@4"));
 }
 
 TEST_F(Routines, WaitUntilTestsOncePerFrame) {

@@ -68,7 +68,8 @@ TEST_F(Storage, CorruptPrefsAreKeptAsideAndTheGameGoesOnFromDefaults) {
 }
 
 TEST_F(Storage, EntriesOfUnknownTypesAreDroppedOthersKept) {
-    ASSERT_TRUE(Files::WriteAllText(PlayerPrefs::FilePath(), R"({"A":1,"B":[1,2],"C":true,"D":"x","E":99999999999})"));
+    ASSERT_TRUE(Files::WriteAllText(PlayerPrefs::FilePath(),
+                                    R"({"A":1,"B":[1,2],"C":true,"D":"x","E":99999999999})"));
     PlayerPrefs::Load();
     EXPECT_EQ(PlayerPrefs::GetInt("A"), 1);
     EXPECT_EQ(PlayerPrefs::GetString("D"), "x");
