@@ -383,52 +383,28 @@ void World::RunStarts() {
     startQueue_.resize(write);
 }
 
-void World::RunUpdates() {
+// Per-frame steps reach live components that have started; notifications reach every live one.
+void World::RunStep(void (Component::*step)()) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
         if (c && c->live_ && c->started_)
-            c->Update();
+            (c->*step)();
     }
 }
 
-void World::RunLateUpdates() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_)
-            c->LateUpdate();
-    }
-}
-
-void World::RunFixedUpdates() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_)
-            c->FixedUpdate();
-    }
-}
-
-void World::NotifyPause(bool paused) {
+template <class... Args> void World::Notify(void (Component::*step)(Args...), Args... args) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i)
         if (Component* c = components_[i]; c && c->live_)
-            c->OnApplicationPause(paused);
+            (c->*step)(args...);
 }
 
-void World::NotifyFocus(bool focused) {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = components_[i]; c && c->live_)
-            c->OnApplicationFocus(focused);
-}
-
-void World::NotifyQuit() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = components_[i]; c && c->live_)
-            c->OnApplicationQuit();
-}
+void World::RunUpdates() { RunStep(&Component::Update); }
+void World::RunLateUpdates() { RunStep(&Component::LateUpdate); }
+void World::RunFixedUpdates() { RunStep(&Component::FixedUpdate); }
+void World::NotifyPause(bool paused) { Notify(&Component::OnApplicationPause, paused); }
+void World::NotifyFocus(bool focused) { Notify(&Component::OnApplicationFocus, focused); }
+void World::NotifyQuit() { Notify(&Component::OnApplicationQuit); }
 
 } // namespace engine

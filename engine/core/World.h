@@ -65,6 +65,8 @@ private:
     void FreeTree(GameObject& object);
     void CallDestroySteps(GameObject& object);
     void Sweep();
+    void RunStep(void (Component::*step)());
+    template <class... Args> void Notify(void (Component::*step)(Args...), Args... args);
 
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order, nulls swept at frame end
     std::vector<Component*> components_;               // creation order, no Transforms
