@@ -1,0 +1,1 @@
+#include "game/economy/LevelsManager.h"

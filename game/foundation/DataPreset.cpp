@@ -1,0 +1,89 @@
+#include "game/foundation/DataPreset.h"
+
+#include <nlohmann/json.hpp>
+
+#include <climits>
+
+namespace Tovalin::Saves {
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+bool ReadLevel(const Json& value, int& out) {
+    if (!value.is_number_integer())
+        return false;
+    if (value.is_number_unsigned() && value.get<unsigned long long>() > INT_MAX)
+        return false;
+    const long long level = value.get<long long>();
+    if (level < 1 || level > INT_MAX)
+        return false;
+    out = static_cast<int>(level);
+    return true;
+}
+} // namespace
+
+std::string DataPreset::ToJson() const {
+    Json upgrades = Json::object();
+    upgrades["Parts"] = Upgrades.Parts;
+    upgrades["Income"] = Upgrades.Income;
+    upgrades["Merge"] = Upgrades.Merge;
+    Json record = Json::object();
+    record["SculptureParts"] = SculptureParts;
+    record["Upgrades"] = std::move(upgrades);
+    record["LevelUnlocked"] = LevelUnlocked;
+    return record.dump();
+}
+
+std::optional<DataPreset> DataPreset::FromJson(std::string_view text, const DataPreset& defaults, std::string& error) {
+    const Json json = Json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        error = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!json.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    DataPreset record = defaults;
+    if (auto it = json.find("SculptureParts"); it != json.end()) {
+        if (!it->is_array()) {
+            error = "\"SculptureParts\" is not an array";
+            return std::nullopt;
+        }
+        record.SculptureParts.clear();
+        for (const auto& level : *it) {
+            int value = 0;
+            if (!ReadLevel(level, value)) {
+                error = "\"SculptureParts\" holds " + level.dump() + ", not a part level";
+                return std::nullopt;
+            }
+            record.SculptureParts.push_back(value);
+        }
+    }
+    if (auto it = json.find("Upgrades"); it != json.end()) {
+        if (!it->is_object()) {
+            error = "\"Upgrades\" is not an object";
+            return std::nullopt;
+        }
+        for (auto [name, field] : {std::pair{"Parts", &UpgradesPreset::Parts}, std::pair{"Income", &UpgradesPreset::Income},
+                                   std::pair{"Merge", &UpgradesPreset::Merge}}) {
+            auto member = it->find(name);
+            if (member == it->end())
+                continue;
+            if (!ReadLevel(*member, record.Upgrades.*field)) {
+                error = std::string("\"Upgrades.") + name + "\" holds " + member->dump() + ", not an upgrade level";
+                return std::nullopt;
+            }
+        }
+    }
+    if (auto it = json.find("LevelUnlocked"); it != json.end()) {
+        if (!it->is_boolean()) {
+            error = "\"LevelUnlocked\" is not true or false";
+            return std::nullopt;
+        }
+        record.LevelUnlocked = it->get<bool>();
+    }
+    return record;
+}
+
+} // namespace Tovalin::Saves

@@ -1,0 +1,245 @@
+#include "game/foundation/Saves.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/files/Files.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/economy/LevelsManager.h"
+#include "game/foundation/GameStatusHelper.h"
+#include "game/sculptures/SculptureCore.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+
+namespace Tovalin::Saves {
+
+namespace {
+
+struct State {
+    bool loaded = false;
+    int Level = 0;
+    std::vector<std::uint64_t> CoinsList;
+    bool GameStarted = false;
+    int TutorStep = 1;
+    bool SoundEnabled = true;
+    bool VibroEnabled = true;
+    int LevelsCount = 2;
+    int QuenbyEventsLevelCounter = 1;
+    std::vector<DataPreset> Datas;
+};
+
+State& Raw() {
+    static State state;
+    return state;
+}
+
+// Only the plain decimal digits a save writes; `out` is left alone otherwise.
+bool ParseCoins(std::string_view text, std::uint64_t& out) {
+    const char* end = text.data() + text.size();
+    std::uint64_t value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        return false;
+    out = value;
+    return true;
+}
+
+std::string EncodeRecords(const std::vector<DataPreset>& records) {
+    std::string text;
+    for (const auto& record : records) {
+        text += record.ToJson();
+        text += '\n';
+    }
+    return text;
+}
+
+// Reads the data file into one record per line. Lines that cannot be read become their level's
+// default record; the file is then kept aside and rewritten at once without the damage, so that
+// the good records survive even if the game never gets to save.
+std::vector<DataPreset> ReadRecords(const std::string& path) {
+    std::vector<DataPreset> records;
+    const auto text = engine::Files::ReadAllText(path);
+    if (!text) {
+        engine::Files::KeepAsCorrupt(path, "it cannot be read");
+        return records;
+    }
+    int damaged = 0;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const std::size_t newline = rest.find('\n');
+        std::string_view line = rest.substr(0, newline);
+        rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const int level = static_cast<int>(records.size());
+        std::string error;
+        if (auto record = DataPreset::FromJson(line, DataPreset(level), error)) {
+            records.push_back(std::move(*record));
+        } else {
+            engine::Debug::LogWarning("Line " + std::to_string(level + 1) + " of " + path + " is damaged (" + error +
+                                      "); level " + std::to_string(level) + " starts from its default record");
+            records.emplace_back(level);
+            ++damaged;
+        }
+    }
+    if (damaged > 0 && !engine::Files::KeepAsCorrupt(path, std::to_string(damaged) + " damaged line(s)").empty())
+        engine::Files::WriteAllText(path, EncodeRecords(records));
+    return records;
+}
+
+void Load(State& s) {
+    s = State();
+    s.loaded = true;
+    static const bool resetHooked = [] {
+        engine::Engine::AddResetHook([] { Saves::Unload(); });
+        return true;
+    }();
+    (void)resetHooked;
+
+    s.LevelsCount = 2;
+    if (!engine::Application::isPlaying)
+        return;
+
+    using engine::PlayerPrefs;
+    s.Level = PlayerPrefs::GetInt("Level", 0);
+    s.GameStarted = PlayerPrefs::GetInt("GameStarted", 0) == 1;
+    s.SoundEnabled = PlayerPrefs::GetInt("SoundEnabled", 1) == 1;
+    s.VibroEnabled = PlayerPrefs::GetInt("VibroEnabled", 1) == 1;
+    s.TutorStep = PlayerPrefs::GetInt("TutorStep", 1);
+    s.QuenbyEventsLevelCounter = PlayerPrefs::GetInt("QuenbyEventsLevelCounter", 1);
+
+    // Every level that can become current needs a record and a coin entry: the level list's
+    // length when it is known, and never fewer than the records already saved.
+    const LevelsManager* levels = LevelsManager::Instance();
+    if (levels)
+        s.LevelsCount = static_cast<int>(levels->Levels().size());
+    const std::string path = Saves::FILE_PATH();
+    if (engine::Files::Exists(path)) {
+        s.Datas = ReadRecords(path);
+        s.LevelsCount = std::max(s.LevelsCount, static_cast<int>(s.Datas.size()));
+    }
+    for (int i = static_cast<int>(s.Datas.size()); i < s.LevelsCount; ++i)
+        s.Datas.emplace_back(i);
+
+    const int levelLimit = levels ? static_cast<int>(levels->Levels().size()) : s.LevelsCount;
+    if (s.Level < 0 || s.Level >= levelLimit) {
+        engine::Debug::LogWarning("The saved level " + std::to_string(s.Level) + " is not one of the " +
+                                  std::to_string(levelLimit) + " levels; starting on level 0");
+        s.Level = 0;
+    }
+
+    s.CoinsList.assign(static_cast<std::size_t>(s.LevelsCount), 0);
+    for (int i = 0; i < s.LevelsCount; ++i) {
+        const std::string key = Saves::CoinsKey(i);
+        if (!PlayerPrefs::HasKey(key))
+            continue;
+        // A key of another type reads as the empty text and is reported like any other damage.
+        const std::string text = PlayerPrefs::GetString(key, "");
+        if (!ParseCoins(text, s.CoinsList[static_cast<std::size_t>(i)]))
+            engine::Debug::LogWarning("The coins of level " + std::to_string(i) + " (\"" + key + "\" = \"" + text +
+                                      "\") are not a whole number; level " + std::to_string(i) +
+                                      " starts with 0 coins");
+    }
+
+    GameStatusHelper::Create();
+}
+
+State& S() {
+    State& s = Raw();
+    if (!s.loaded)
+        Load(s);
+    return s;
+}
+
+// The current level's record; a level past the end of the records gets default ones up to it.
+DataPreset& Current(State& s) {
+    if (s.Level < 0)
+        throw std::out_of_range("Saves::Level() is negative: " + std::to_string(s.Level));
+    for (int i = static_cast<int>(s.Datas.size()); i <= s.Level; ++i)
+        s.Datas.emplace_back(i);
+    return s.Datas[static_cast<std::size_t>(s.Level)];
+}
+
+std::string JoinLevels(const std::vector<int>& levels) {
+    std::string text;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += std::to_string(levels[i]);
+    }
+    return text;
+}
+
+} // namespace
+
+int& Saves::Level() { return S().Level; }
+std::vector<std::uint64_t>& Saves::CoinsList() { return S().CoinsList; }
+bool& Saves::GameStarted() { return S().GameStarted; }
+int& Saves::TutorStep() { return S().TutorStep; }
+bool& Saves::SoundEnabled() { return S().SoundEnabled; }
+bool& Saves::VibroEnabled() { return S().VibroEnabled; }
+int& Saves::LevelsCount() { return S().LevelsCount; }
+int& Saves::QuenbyEventsLevelCounter() { return S().QuenbyEventsLevelCounter; }
+std::vector<DataPreset>& Saves::Datas() { return S().Datas; }
+
+std::string Saves::FILE_PATH() { return engine::Files::Join(engine::Application::persistentDataPath, "data"); }
+
+std::string Saves::CoinsKey(int level) { return level == 0 ? "Coins" : "Coins" + std::to_string(level); }
+
+std::uint64_t Saves::CoinsOnLevel() {
+    State& s = S();
+    if (s.Level < 0)
+        throw std::out_of_range("Saves::Level() is negative: " + std::to_string(s.Level));
+    const auto index = static_cast<std::size_t>(s.Level);
+    if (index >= s.CoinsList.size())
+        s.CoinsList.resize(index + 1, 0);
+    return s.CoinsList[index];
+}
+
+void Saves::CoinsOnLevel(std::uint64_t value) {
+    CoinsOnLevel(); // makes room for the current level
+    S().CoinsList[static_cast<std::size_t>(S().Level)] = value;
+}
+
+DataPreset Saves::Data() { return Current(S()); }
+
+void Saves::Data(const DataPreset& value) { Current(S()) = value; }
+
+bool Saves::Save() {
+    State& s = S();
+    const SculptureCore* sculpture = SculptureCore::Instance();
+    if (!sculpture)
+        return false;
+    if (engine::Application::persistentDataPath.empty()) {
+        engine::Debug::LogWarning("Saves: no data folder is set; the game is not saved");
+        return false;
+    }
+
+    using engine::PlayerPrefs;
+    PlayerPrefs::SetInt("Level", s.Level);
+    PlayerPrefs::SetInt("GameStarted", 1);
+    PlayerPrefs::SetInt("TutorStep", s.TutorStep);
+    PlayerPrefs::SetInt("SoundEnabled", s.SoundEnabled ? 1 : 0);
+    PlayerPrefs::SetInt("VibroEnabled", s.VibroEnabled ? 1 : 0);
+    PlayerPrefs::SetInt("QuenbyEventsLevelCounter", s.QuenbyEventsLevelCounter);
+    for (std::size_t i = 0; i < s.CoinsList.size(); ++i)
+        PlayerPrefs::SetString(CoinsKey(static_cast<int>(i)), std::to_string(s.CoinsList[i]));
+
+    DataPreset& record = Current(s);
+    record.SculptureParts = sculpture->GetPartsLevels();
+    engine::Debug::Log(JoinLevels(record.SculptureParts));
+
+    const bool recordsWritten = engine::Files::WriteAllText(FILE_PATH(), EncodeRecords(s.Datas));
+    const bool prefsWritten = PlayerPrefs::Save();
+    return recordsWritten && prefsWritten;
+}
+
+void Saves::Unload() {
+    Raw() = State();
+    GameStatusHelper::created_ = false;
+}
+
+} // namespace Tovalin::Saves

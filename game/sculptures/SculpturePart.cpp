@@ -1,0 +1,1 @@
+#include "game/sculptures/SculpturePart.h"
