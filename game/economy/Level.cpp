@@ -3,4 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "game/sculptures/SculptureCore.h"
 
-void Level::Awake() { Sculpture = GetComponentInChildren<SculptureCore>(true); }
+void Level::Awake() {
+    Sculpture = GetComponentInChildren<SculptureCore>(true);
+}

@@ -34,7 +34,8 @@ std::string DataPreset::ToJson() const {
     return record.dump();
 }
 
-std::optional<DataPreset> DataPreset::FromJson(std::string_view text, const DataPreset& defaults, std::string& error) {
+std::optional<DataPreset> DataPreset::FromJson(std::string_view text, const DataPreset& defaults,
+                                               std::string& error) {
     const Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         error = "not valid JSON";
@@ -65,13 +66,15 @@ std::optional<DataPreset> DataPreset::FromJson(std::string_view text, const Data
             error = "\"Upgrades\" is not an object";
             return std::nullopt;
         }
-        for (auto [name, field] : {std::pair{"Parts", &UpgradesPreset::Parts}, std::pair{"Income", &UpgradesPreset::Income},
-                                   std::pair{"Merge", &UpgradesPreset::Merge}}) {
+        for (auto [name, field] :
+             {std::pair{"Parts", &UpgradesPreset::Parts}, std::pair{"Income", &UpgradesPreset::Income},
+              std::pair{"Merge", &UpgradesPreset::Merge}}) {
             auto member = it->find(name);
             if (member == it->end())
                 continue;
             if (!ReadLevel(*member, record.Upgrades.*field)) {
-                error = std::string("\"Upgrades.") + name + "\" holds " + member->dump() + ", not an upgrade level";
+                error = std::string("\"Upgrades.") + name + "\" holds " + member->dump() +
+                        ", not an upgrade level";
                 return std::nullopt;
             }
         }

@@ -34,7 +34,8 @@ struct DataPreset {
     // Reads members by name; an absent member keeps its value from `defaults`, unknown ones are
     // ignored. Nothing (and `error` says why) when the text is not a JSON object or a member
     // does not hold what the record can take: levels are whole numbers of at least 1.
-    static std::optional<DataPreset> FromJson(std::string_view text, const DataPreset& defaults, std::string& error);
+    static std::optional<DataPreset> FromJson(std::string_view text, const DataPreset& defaults,
+                                              std::string& error);
 };
 
 } // namespace Tovalin::Saves

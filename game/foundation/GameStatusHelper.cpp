@@ -19,8 +19,12 @@ void GameStatusHelper::OnApplicationPause(bool pause) {
         Saves::Save();
 }
 
-void GameStatusHelper::OnApplicationQuit() { Saves::Save(); }
+void GameStatusHelper::OnApplicationQuit() {
+    Saves::Save();
+}
 
-void GameStatusHelper::OnDestroy() { Saves::Save(); }
+void GameStatusHelper::OnDestroy() {
+    Saves::Save();
+}
 
 } // namespace Tovalin::Saves

@@ -79,13 +79,15 @@ std::vector<DataPreset> ReadRecords(const std::string& path) {
         if (auto record = DataPreset::FromJson(line, DataPreset(level), error)) {
             records.push_back(std::move(*record));
         } else {
-            engine::Debug::LogWarning("Line " + std::to_string(level + 1) + " of " + path + " is damaged (" + error +
-                                      "); level " + std::to_string(level) + " starts from its default record");
+            engine::Debug::LogWarning("Line " + std::to_string(level + 1) + " of " + path + " is damaged (" +
+                                      error + "); level " + std::to_string(level) +
+                                      " starts from its default record");
             records.emplace_back(level);
             ++damaged;
         }
     }
-    if (damaged > 0 && !engine::Files::KeepAsCorrupt(path, std::to_string(damaged) + " damaged line(s)").empty())
+    if (damaged > 0 &&
+        !engine::Files::KeepAsCorrupt(path, std::to_string(damaged) + " damaged line(s)").empty())
         engine::Files::WriteAllText(path, EncodeRecords(records));
     return records;
 }
@@ -139,8 +141,8 @@ void Load(State& s) {
         // A key of another type reads as the empty text and is reported like any other damage.
         const std::string text = PlayerPrefs::GetString(key, "");
         if (!ParseCoins(text, s.CoinsList[static_cast<std::size_t>(i)]))
-            engine::Debug::LogWarning("The coins of level " + std::to_string(i) + " (\"" + key + "\" = \"" + text +
-                                      "\") are not a whole number; level " + std::to_string(i) +
+            engine::Debug::LogWarning("The coins of level " + std::to_string(i) + " (\"" + key + "\" = \"" +
+                                      text + "\") are not a whole number; level " + std::to_string(i) +
                                       " starts with 0 coins");
     }
 
@@ -175,19 +177,41 @@ std::string JoinLevels(const std::vector<int>& levels) {
 
 } // namespace
 
-int& Saves::Level() { return S().Level; }
-std::vector<std::uint64_t>& Saves::CoinsList() { return S().CoinsList; }
-bool& Saves::GameStarted() { return S().GameStarted; }
-int& Saves::TutorStep() { return S().TutorStep; }
-bool& Saves::SoundEnabled() { return S().SoundEnabled; }
-bool& Saves::VibroEnabled() { return S().VibroEnabled; }
-int& Saves::LevelsCount() { return S().LevelsCount; }
-int& Saves::QuenbyEventsLevelCounter() { return S().QuenbyEventsLevelCounter; }
-std::vector<DataPreset>& Saves::Datas() { return S().Datas; }
+int& Saves::Level() {
+    return S().Level;
+}
+std::vector<std::uint64_t>& Saves::CoinsList() {
+    return S().CoinsList;
+}
+bool& Saves::GameStarted() {
+    return S().GameStarted;
+}
+int& Saves::TutorStep() {
+    return S().TutorStep;
+}
+bool& Saves::SoundEnabled() {
+    return S().SoundEnabled;
+}
+bool& Saves::VibroEnabled() {
+    return S().VibroEnabled;
+}
+int& Saves::LevelsCount() {
+    return S().LevelsCount;
+}
+int& Saves::QuenbyEventsLevelCounter() {
+    return S().QuenbyEventsLevelCounter;
+}
+std::vector<DataPreset>& Saves::Datas() {
+    return S().Datas;
+}
 
-std::string Saves::FILE_PATH() { return engine::Files::Join(engine::Application::persistentDataPath, "data"); }
+std::string Saves::FILE_PATH() {
+    return engine::Files::Join(engine::Application::persistentDataPath, "data");
+}
 
-std::string Saves::CoinsKey(int level) { return level == 0 ? "Coins" : "Coins" + std::to_string(level); }
+std::string Saves::CoinsKey(int level) {
+    return level == 0 ? "Coins" : "Coins" + std::to_string(level);
+}
 
 std::uint64_t Saves::CoinsOnLevel() {
     State& s = S();
@@ -204,9 +228,13 @@ void Saves::CoinsOnLevel(std::uint64_t value) {
     S().CoinsList[static_cast<std::size_t>(S().Level)] = value;
 }
 
-DataPreset Saves::Data() { return Current(S()); }
+DataPreset Saves::Data() {
+    return Current(S());
+}
 
-void Saves::Data(const DataPreset& value) { Current(S()) = value; }
+void Saves::Data(const DataPreset& value) {
+    Current(S()) = value;
+}
 
 bool Saves::Save() {
     State& s = S();

@@ -19,12 +19,12 @@
 #include <limits>
 
 using namespace engine;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using Tovalin::Saves::DataPreset;
 using Tovalin::Saves::GameStatusHelper;
 using Tovalin::Saves::Saves;
 using Tovalin::Saves::UpgradesPreset;
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -38,8 +38,10 @@ struct TestSculpture : SculptureCore {
     }
 };
 
-constexpr const char* kDefault0 = R"({"SculptureParts":[],"Upgrades":{"Parts":1,"Income":1,"Merge":1},"LevelUnlocked":true})";
-constexpr const char* kDefault1 = R"({"SculptureParts":[],"Upgrades":{"Parts":1,"Income":1,"Merge":1},"LevelUnlocked":false})";
+constexpr const char* kDefault0 =
+    R"({"SculptureParts":[],"Upgrades":{"Parts":1,"Income":1,"Merge":1},"LevelUnlocked":true})";
+constexpr const char* kDefault1 =
+    R"({"SculptureParts":[],"Upgrades":{"Parts":1,"Income":1,"Merge":1},"LevelUnlocked":false})";
 
 class SaveStore : public testing_support::EngineTest {
 protected:
@@ -58,7 +60,8 @@ protected:
     LevelsManager* Levels(int count) {
         auto* manager = GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
         for (int i = 0; i < count; ++i)
-            manager->_levels.push_back(Templates::Register("Test/Level_" + std::to_string(i), [](GameObject&) {}));
+            manager->_levels.push_back(
+                Templates::Register("Test/Level_" + std::to_string(i), [](GameObject&) {}));
         return manager;
     }
     TestSculpture* Sculpture(std::initializer_list<int> parts = {}) {
@@ -74,7 +77,9 @@ protected:
         log.clear();
     }
     std::string Read(const std::string& path) { return Files::ReadAllText(path).value_or("<missing>"); }
-    nlohmann::json PrefsOnDisk() { return nlohmann::json::parse(Read(PlayerPrefs::FilePath()), nullptr, false); }
+    nlohmann::json PrefsOnDisk() {
+        return nlohmann::json::parse(Read(PlayerPrefs::FilePath()), nullptr, false);
+    }
     void WriteData(const std::string& text) { ASSERT_TRUE(Files::WriteAllText(Saves::FILE_PATH(), text)); }
 };
 
@@ -130,9 +135,11 @@ TEST_F(SaveStore, SaveOfTwoLevelsWritesExactlyTwoLinesAndEveryKey) {
     Saves::QuenbyEventsLevelCounter() = 4;
     ASSERT_TRUE(Saves::Save());
 
-    EXPECT_EQ(Read(Saves::FILE_PATH()),
-              std::string(R"({"SculptureParts":[1,1,2],"Upgrades":{"Parts":1,"Income":1,"Merge":1},"LevelUnlocked":true})") +
-                  "\n" + kDefault1 + "\n");
+    EXPECT_EQ(
+        Read(Saves::FILE_PATH()),
+        std::string(
+            R"({"SculptureParts":[1,1,2],"Upgrades":{"Parts":1,"Income":1,"Merge":1},"LevelUnlocked":true})") +
+            "\n" + kDefault1 + "\n");
     EXPECT_TRUE(LogContains("1, 1, 2"));
     // The preference store is flushed by the same save.
     const auto prefs = PrefsOnDisk();
@@ -245,8 +252,10 @@ TEST_F(SaveStore, WithTheFilePresentEveryLevelKeepsItsCoins) {
 }
 
 TEST_F(SaveStore, AShortFileIsPaddedWithDefaultRecords) {
-    WriteData(std::string(R"({"SculptureParts":[3],"Upgrades":{"Parts":2,"Income":1,"Merge":1},"LevelUnlocked":true})") +
-              "\n");
+    WriteData(
+        std::string(
+            R"({"SculptureParts":[3],"Upgrades":{"Parts":2,"Income":1,"Merge":1},"LevelUnlocked":true})") +
+        "\n");
     Levels(3);
     ASSERT_EQ(Saves::Datas().size(), 3u);
     EXPECT_THAT(Saves::Datas()[0].SculptureParts, ElementsAre(3));
@@ -257,7 +266,8 @@ TEST_F(SaveStore, AShortFileIsPaddedWithDefaultRecords) {
 }
 
 TEST_F(SaveStore, MembersAreReadByNameAndAbsentOnesKeepTheDefault) {
-    WriteData(std::string(kDefault0) + "\n" + R"({"LevelUnlocked":true,"Upgrades":{"Merge":3},"Extra":[1]})" + "\n");
+    WriteData(std::string(kDefault0) + "\n" + R"({"LevelUnlocked":true,"Upgrades":{"Merge":3},"Extra":[1]})" +
+              "\n");
     Levels(2);
     DataPreset expected(1);
     expected.LevelUnlocked = true;
@@ -267,7 +277,8 @@ TEST_F(SaveStore, MembersAreReadByNameAndAbsentOnesKeepTheDefault) {
 }
 
 TEST_F(SaveStore, ADamagedLineGivesItsLevelTheDefaultAndTheFileIsKeptAside) {
-    const std::string good2 = R"({"SculptureParts":[2,2],"Upgrades":{"Parts":3,"Income":2,"Merge":1},"LevelUnlocked":true})";
+    const std::string good2 =
+        R"({"SculptureParts":[2,2],"Upgrades":{"Parts":3,"Income":2,"Merge":1},"LevelUnlocked":true})";
     const std::vector<std::pair<std::string, std::string>> damage = {
         {"not JSON", R"({"SculptureParts":[1,)"},
         {"empty line", ""},
