@@ -1,0 +1,59 @@
+#pragma once
+// Typed reads of the fields of a JSON content file. Every failure throws ContentError with one
+// message that names the file and the field, so that bad content stops start-up and says
+// where to look.
+#include "content/builders/Content.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace content {
+
+using Json = nlohmann::ordered_json;
+
+// The file's top-level JSON object.
+Json ReadJsonFile(const std::string& path);
+
+class JsonFields {
+public:
+    // `where` is the path of this object inside the file ("" for the top level).
+    JsonFields(const Json& object, std::string file, std::string where = "");
+
+    std::uint64_t U64(std::string_view name) const;
+    std::uint32_t U32(std::string_view name) const;
+    int Int(std::string_view name) const;
+    float Float(std::string_view name) const;
+    bool Bool(std::string_view name) const;
+    std::vector<std::uint64_t> U64List(std::string_view name, std::size_t minCount) const;
+    // An array of objects, each read by `read(JsonFields)`.
+    template <class F> auto ObjectList(std::string_view name, std::size_t minCount, F read) const {
+        const Json& array = Array(name, minCount);
+        std::vector<decltype(read(std::declval<const JsonFields&>()))> out;
+        for (std::size_t i = 0; i < array.size(); ++i) {
+            const std::string element = Path(name) + "[" + std::to_string(i) + "]";
+            if (!array[i].is_object())
+                Fail(element, "expected an object, found " + Shown(array[i]));
+            out.push_back(read(JsonFields(array[i], file_, element)));
+        }
+        return out;
+    }
+
+    [[noreturn]] void Fail(std::string_view field, std::string_view problem) const;
+    const std::string& file() const { return file_; }
+
+private:
+    const Json& Field(std::string_view name) const;
+    const Json& Array(std::string_view name, std::size_t minCount) const;
+    std::string Path(std::string_view name) const;
+    static std::string Shown(const Json& value);
+
+    const Json& object_;
+    std::string file_;
+    std::string where_;
+};
+
+} // namespace content

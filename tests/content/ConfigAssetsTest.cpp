@@ -1,0 +1,199 @@
+#include "tests/support/EngineTest.h"
+
+#include "content/builders/ConfigAssets.h"
+#include "content/builders/Content.h"
+#include "engine/files/Files.h"
+
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+using namespace content;
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json GoodGameConfig() {
+    return Json::parse(R"({
+        "_levelsUnlockCost": [100, 18446744073709551615],
+        "_incomeLevelForNextMap": 12,
+        "_debug": true,
+        "_money": 5000,
+        "_level": 1,
+        "_levelsCamProperties": [
+            {"rotationYAxis": 30, "rotationXAxis": 15.5, "rotationXOffset": -2, "defaultDistance": 10},
+            {"rotationYAxis": 0, "rotationXAxis": 0, "rotationXOffset": 0, "defaultDistance": 8.25}
+        ]
+    })");
+}
+
+Json GoodSculptureData() {
+    return Json::parse(R"({
+        "MoveSpeed": 1.5, "Acceleration": 3,
+        "IncomePartByLevel": [1, 4, 16],
+        "UpgradeCostPart": [10], "UpgradeCostIncome": [20, 40], "UpgradeCostMerge": [30]
+    })");
+}
+
+class ConfigContent : public testing_support::EngineTest {
+protected:
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = TempDir() + "/" + name;
+        EXPECT_TRUE(engine::Files::WriteAllText(path, text));
+        return path;
+    }
+    void TearDown() override {
+        ConfigAssets::Clear();
+        EngineTest::TearDown();
+    }
+};
+
+// Runs `read` and returns the message of the ContentError it must throw.
+std::string ErrorOf(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const ContentError& e) {
+        return e.what();
+    }
+    return "<no error>";
+}
+
+TEST_F(ConfigContent, TheShippedContentLoadsAndCoversItsLevels) {
+    ASSERT_NO_THROW(RegisterAll(SCULPTURE_SOURCE_CONTENT_DIR));
+    const GameConfigSO& config = ConfigAssets::GameConfig();
+    EXPECT_NO_THROW(CheckCoversLevels(config, config.LevelsCamProperties().size(), "GameConfig"));
+    for (auto path : {kRingsSculptureDataPath, kMedusaSculptureDataPath}) {
+        const SculptureDataSO& data = ConfigAssets::SculptureData(path);
+        EXPECT_GT(data.UpgradeCostPart[0], 0u) << path << ": a fresh level starts with its first price";
+        EXPECT_GT(data.IncomePartByLevel[0], 0u) << path;
+    }
+}
+
+TEST_F(ConfigContent, EveryFieldIsReadWithItsType) {
+    const GameConfigSO config = ReadGameConfig(Write("GameConfig.json", GoodGameConfig().dump()));
+    EXPECT_THAT(config.LevelsUnlockCost(), ElementsAre(100u, 18446744073709551615u));
+    EXPECT_EQ(config.IncomeLevelForNextMap(), 12);
+    EXPECT_TRUE(config.Debug());
+    EXPECT_EQ(config.Money(), 5000u);
+    EXPECT_EQ(config.Level(), 1);
+    EXPECT_THAT(config.LevelsCamProperties(),
+                ElementsAre(CameraProperties{30, 15.5f, -2, 10}, CameraProperties{0, 0, 0, 8.25f}));
+
+    const SculptureDataSO data = ReadSculptureData(Write("Sculpture.json", GoodSculptureData().dump()));
+    EXPECT_FLOAT_EQ(data.MoveSpeed, 1.5f);
+    EXPECT_FLOAT_EQ(data.Acceleration, 3.0f);
+    EXPECT_THAT(data.IncomePartByLevel, ElementsAre(1u, 4u, 16u));
+    EXPECT_THAT(data.UpgradeCostIncome, ElementsAre(20u, 40u));
+
+    Json rings = Json::parse(R"({"SculptureMoveSpeed": 2, "SculptureAccelerationSpeed": 4,
+        "IncomeRingByLevel": [7], "UpgradeCostPart": [1], "UpgradeCostIncome": [2], "UpgradeCostMerge": [3]})");
+    const RingsScluptureDataSO old = ReadRingsSculptureData(Write("Rings.json", rings.dump()));
+    EXPECT_FLOAT_EQ(old.SculptureAccelerationSpeed, 4.0f);
+    EXPECT_THAT(old.IncomeRingByLevel, ElementsAre(7u));
+}
+
+struct BadField {
+    const char* what;
+    std::function<void(Json&)> spoil;
+    const char* field;
+};
+
+TEST_F(ConfigContent, BadGameConfigNamesTheFileAndTheField) {
+    const std::vector<BadField> cases = {
+        {"missing", [](Json& j) { j.erase("_debug"); }, "\"_debug\": missing"},
+        {"negative coins", [](Json& j) { j["_money"] = -1; }, "\"_money\""},
+        {"coins as text", [](Json& j) { j["_money"] = "5"; }, "\"_money\""},
+        {"a fractional level", [](Json& j) { j["_level"] = 1.5; }, "\"_level\""},
+        {"a level past int", [](Json& j) { j["_level"] = 3000000000u; }, "\"_level\""},
+        {"a threshold past int", [](Json& j) { j["_incomeLevelForNextMap"] = 3000000000u; },
+         "\"_incomeLevelForNextMap\""},
+        {"debug as a number", [](Json& j) { j["_debug"] = 1; }, "\"_debug\""},
+        {"one bad price", [](Json& j) { j["_levelsUnlockCost"][1] = -2; }, "\"_levelsUnlockCost[1]\""},
+        {"prices not a list", [](Json& j) { j["_levelsUnlockCost"] = 5; }, "\"_levelsUnlockCost\""},
+        {"a camera without distance", [](Json& j) { j["_levelsCamProperties"][1].erase("defaultDistance"); },
+         "\"_levelsCamProperties[1].defaultDistance\": missing"},
+        {"a camera angle as text", [](Json& j) { j["_levelsCamProperties"][0]["rotationYAxis"] = "30"; },
+         "\"_levelsCamProperties[0].rotationYAxis\""},
+        {"a camera that is not an object", [](Json& j) { j["_levelsCamProperties"][0] = 3; },
+         "\"_levelsCamProperties[0]\""},
+        {"a float out of range", [](Json& j) { j["_levelsCamProperties"][0]["rotationXAxis"] = 1e300; },
+         "\"_levelsCamProperties[0].rotationXAxis\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json json = GoodGameConfig();
+        c.spoil(json);
+        const std::string path = Write("GameConfig.json", json.dump());
+        EXPECT_THAT(ErrorOf([&] { ReadGameConfig(path); }), AllOf(HasSubstr(path), HasSubstr(c.field)));
+    }
+}
+
+TEST_F(ConfigContent, BadSculptureDataNamesTheFileAndTheField) {
+    const std::vector<BadField> cases = {
+        {"speed as text", [](Json& j) { j["MoveSpeed"] = "fast"; }, "\"MoveSpeed\""},
+        {"no acceleration", [](Json& j) { j.erase("Acceleration"); }, "\"Acceleration\": missing"},
+        {"an empty price table", [](Json& j) { j["UpgradeCostMerge"] = Json::array(); },
+         "\"UpgradeCostMerge\": needs at least 1"},
+        {"an empty income table", [](Json& j) { j["IncomePartByLevel"] = Json::array(); },
+         "\"IncomePartByLevel\""},
+        {"a fractional income", [](Json& j) { j["IncomePartByLevel"][2] = 2.5; }, "\"IncomePartByLevel[2]\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json json = GoodSculptureData();
+        c.spoil(json);
+        const std::string path = Write("Sculpture.json", json.dump());
+        EXPECT_THAT(ErrorOf([&] { ReadSculptureData(path); }), AllOf(HasSubstr(path), HasSubstr(c.field)));
+    }
+}
+
+TEST_F(ConfigContent, UnreadableFilesNameTheFile) {
+    const std::string missing = TempDir() + "/Nowhere.json";
+    EXPECT_THAT(ErrorOf([&] { ReadGameConfig(missing); }), AllOf(HasSubstr(missing), HasSubstr("missing")));
+    const std::string broken = Write("Broken.json", R"({"MoveSpeed": 1,)");
+    EXPECT_THAT(ErrorOf([&] { ReadSculptureData(broken); }),
+                AllOf(HasSubstr(broken), HasSubstr("not valid JSON")));
+    const std::string list = Write("List.json", "[1, 2]");
+    EXPECT_THAT(ErrorOf([&] { ReadSculptureData(list); }), AllOf(HasSubstr(list), HasSubstr("JSON object")));
+}
+
+TEST_F(ConfigContent, TablesMustCoverEveryLevelAndPartLevel) {
+    const GameConfigSO config = ReadGameConfig(Write("GameConfig.json", GoodGameConfig().dump()));
+    EXPECT_NO_THROW(CheckCoversLevels(config, 2, "GameConfig.json"));
+    EXPECT_THAT(
+        ErrorOf([&] { CheckCoversLevels(config, 3, "GameConfig.json"); }),
+        AllOf(HasSubstr("GameConfig.json"), HasSubstr("\"_levelsUnlockCost\""), HasSubstr("3 levels")));
+    GameConfigSO fewerCameras = config;
+    fewerCameras._levelsCamProperties.pop_back();
+    EXPECT_THAT(ErrorOf([&] { CheckCoversLevels(fewerCameras, 2, "GameConfig.json"); }),
+                HasSubstr("\"_levelsCamProperties\""));
+
+    const SculptureDataSO data = ReadSculptureData(Write("Sculpture.json", GoodSculptureData().dump()));
+    EXPECT_NO_THROW(CheckCoversPartLevels(data, 3, "Sculpture.json"));
+    EXPECT_THAT(ErrorOf([&] { CheckCoversPartLevels(data, 4, "Sculpture.json"); }),
+                AllOf(HasSubstr("Sculpture.json"), HasSubstr("\"IncomePartByLevel\"")));
+}
+
+TEST_F(ConfigContent, AssetsAreSharedAndStartUpStopsOnBadOnes) {
+    const std::string folder = TempDir() + "/content";
+    Write("content/Configs/GameConfig.json", GoodGameConfig().dump());
+    Write("content/Configs/RingsSculptureData.json", GoodSculptureData().dump());
+    ASSERT_TRUE(engine::Files::EnsureDirectory(folder + "/Configs"));
+    EXPECT_THAT(ErrorOf([&] { RegisterAll(folder); }),
+                HasSubstr(folder + "/Configs/MedusaSculptureData.json"));
+
+    Write("content/Configs/MedusaSculptureData.json", GoodSculptureData().dump());
+    ASSERT_NO_THROW(RegisterAll(folder));
+    GameConfigSO& config = ConfigAssets::GameConfig();
+    EXPECT_EQ(&config, &ConfigAssets::GameConfig(kGameConfigPath)) << "one asset, shared";
+    config.Debug(false);
+    EXPECT_FALSE(ConfigAssets::GameConfig().Debug());
+}
+
+} // namespace
