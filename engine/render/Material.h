@@ -1,0 +1,34 @@
+#pragma once
+// Material: how a surface looks to the renderer, as plain data. Templates share one material
+// between many renderers; a renderer that needs its own colour asks for an instance
+// (MeshRenderer::material()), so tinting one part never tints its siblings. A material is an
+// engine Object so that tweens and other holders can tell when it is gone.
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class BlendMode { Opaque, Transparent, Additive };
+
+class Material : public Object {
+public:
+    explicit Material(std::string_view name = "Material", const Color& color = Color::white());
+
+    static std::shared_ptr<Material> Create(std::string_view name, const Color& color = Color::white());
+    // A copy with its own identity; the copy's name gets " (Instance)" like every instance.
+    std::shared_ptr<Material> Clone() const;
+
+    std::string name;
+    Color color = Color::white();
+    // Added on top of the lit colour (glow); black for none.
+    Color emission = Color::black();
+    BlendMode blend = BlendMode::Opaque;
+    // A sprite or texture name the renderer knows; empty for a plain colour.
+    std::string texture;
+};
+
+} // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/render/MeshFilter.h"
+
+namespace engine {
+
+void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+    sharedMesh_ = std::move(mesh);
+    owned_ = false;
+}
+
+Mesh* MeshFilter::mesh() {
+    if (!owned_) {
+        sharedMesh_ = sharedMesh_ ? std::make_shared<Mesh>(*sharedMesh_) : std::make_shared<Mesh>();
+        sharedMesh_->MarkModified();
+        owned_ = true;
+    }
+    return sharedMesh_.get();
+}
+
+void MeshFilter::SetMesh(std::shared_ptr<Mesh> mesh) {
+    sharedMesh_ = std::move(mesh);
+    owned_ = sharedMesh_ != nullptr;
+}
+
+} // namespace engine

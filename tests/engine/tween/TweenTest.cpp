@@ -1,0 +1,300 @@
+#include "tests/support/EngineTest.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/tween/Tweens.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+using namespace engine;
+using namespace testing_support;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class Tweening : public EngineTest {
+protected:
+    float value = 0;
+    Tween Value(float end, float duration) {
+        return Tweens::To([this] { return value; }, [this](float v) { value = v; }, end, duration);
+    }
+    Transform* NewTransform(const char* name = "subject") { return GameObject::Create(name)->transform(); }
+};
+
+TEST_F(Tweening, FloatTweenUsesOutQuadByDefaultAndLandsExactlyOnItsEnd) {
+    value = 10;
+    bool completed = false;
+    Tween t = Value(20, 1.0f).OnComplete([&] { completed = true; });
+    Frames(30);
+    EXPECT_NEAR(value, 17.5f, 1e-3f); // OutQuad(0.5) = 0.75 of the way
+    EXPECT_FALSE(completed);
+    Frames(30);
+    EXPECT_EQ(value, 20.0f);
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(t.IsActive()); // auto-killed: the handle is inert
+}
+
+TEST_F(Tweening, StartValueIsReadWhenTheDelayEndsNotWhenCreated) {
+    value = 0;
+    Value(10, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
+    Frames(15);
+    EXPECT_EQ(value, 0.0f);
+    value = 5; // changed while the tween waits
+    Frames(15 + 30);
+    EXPECT_NEAR(value, 7.5f, 0.1f); // half way from 5 to 10
+}
+
+TEST_F(Tweening, TweenMadeDuringAFrameStartsItsClockThereAndAZeroLengthOneLandsAtOnce) {
+    struct Spawner : Component {
+        Transform* subject = nullptr;
+        bool fired = false;
+        void Update() override {
+            if (std::exchange(fired, true))
+                return;
+            Tweens::LocalMoveX(subject, 6, 1.0f).SetEase(Ease::Linear);
+            Tweens::Scale(subject, 3.0f, 0.0f);
+        }
+    };
+    Transform* subject = NewTransform();
+    GameObject::Create("spawner")->AddComponent<Spawner>()->subject = subject;
+    Frames(1);
+    EXPECT_EQ(subject->localPosition().x, 0.0f); // no time has passed for it yet
+    EXPECT_EQ(subject->localScale(), Vector3(3.0f));
+    Frames(30);
+    EXPECT_NEAR(subject->localPosition().x, 3.0f, 1e-3f);
+}
+
+TEST_F(Tweening, PunchScaleShakesAndEndsExactlyAtItsStartScale) {
+    Transform* t = NewTransform();
+    t->SetLocalScale(Vector3(2.0f));
+    bool moved = false, belowStart = false;
+    Tweens::PunchScale(t, Vector3(0.5f), 1.0f, 3, 0.0f).OnUpdate([&] {
+        moved |= t->localScale().x > 2.01f;
+        belowStart |= t->localScale().x < 2.0f;
+    });
+    Frames(61);
+    EXPECT_TRUE(moved);
+    EXPECT_FALSE(belowStart); // elasticity 0 never swings past the start
+    EXPECT_EQ(t->localScale(), Vector3(2.0f));
+}
+
+TEST_F(Tweening, EndlessPunchIsBackAtTheStartAtEveryLoopBoundary) {
+    Transform* t = NewTransform();
+    Tween punch = Tweens::PunchScale(t, Vector3(0.1f), 1.0f, 3, 1.0f).SetEase(Ease::InOutSine).SetLoops(-1);
+    Frames(1, 0.25f);
+    EXPECT_NE(t->localScale().x, 1.0f);
+    Frames(3, 0.25f); // exactly one loop
+    EXPECT_NEAR(t->localScale().x, 1.0f, 1e-6f);
+    Frames(40, 0.25f);
+    EXPECT_TRUE(punch.IsPlaying());
+    EXPECT_EQ(punch.CompletedLoops(), 11);
+}
+
+TEST_F(Tweening, SpeedBasedRotationTakesDistanceOverSpeed) {
+    Transform* t = NewTransform();
+    bool done = false;
+    Tween r = Tweens::Rotate(t, {0, 90, 0}, 60.0f).SetSpeedBased().SetEase(Ease::Linear).OnComplete([&] {
+        done = true;
+    });
+    Frames(1);
+    EXPECT_NEAR(r.Duration(), 1.5f, 1e-3f); // 90 degrees at 60 per second
+    Frames(88);
+    EXPECT_FALSE(done);
+    EXPECT_NEAR(t->eulerAngles().y, 89.0f, 0.05f);
+    Frames(1);
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(t->eulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST_F(Tweening, FastRotationTakesTheShortWayAcrossZero) {
+    Transform* t = NewTransform();
+    t->SetEulerAngles({0, 350, 0});
+    float widest = 0;
+    Tweens::Rotate(t, {0, 10, 0}, 1.0f).SetEase(Ease::Linear).OnUpdate([&] {
+        widest = std::max(widest, std::fabs(Mathf::DeltaAngle(350.0f, t->eulerAngles().y)));
+    });
+    Frames(30);
+    EXPECT_NEAR(Mathf::DeltaAngle(0.0f, t->eulerAngles().y), 0.0f, 0.05f); // half way is 0, not 180
+    Frames(30);
+    EXPECT_NEAR(t->eulerAngles().y, 10.0f, 1e-3f);
+    EXPECT_NEAR(widest, 20.0f, 1e-3f);
+}
+
+TEST_F(Tweening, UnscaledDelayedCallIgnoresTimeScaleAndScaledOneFollowsIt) {
+    Time::timeScale = 0.5f;
+    int unscaledFired = 0, scaledFired = 0;
+    Tweens::DelayedCall(1.0f, [&] { ++unscaledFired; }).SetUpdate(true);
+    Tweens::DelayedCall(1.0f, [&] { ++scaledFired; });
+    Frames(59);
+    EXPECT_EQ(unscaledFired, 0);
+    Frames(1);
+    EXPECT_EQ(unscaledFired, 1);
+    EXPECT_EQ(scaledFired, 0);
+    Frames(60);
+    EXPECT_EQ(scaledFired, 1);
+    EXPECT_EQ(unscaledFired, 1);
+}
+
+struct LoopCase {
+    int loops;
+    LoopType type;
+    float seconds;  // how long to run, in quarter seconds of a 1-second tween
+    float expected; // value of a linear tween from 0 to 1
+    int completions;
+};
+
+class Loops : public Tweening, public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(Loops, CountAndDirection) {
+    const LoopCase& c = GetParam();
+    int completions = 0;
+    value = 0;
+    Value(1, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] { ++completions; });
+    Frames(static_cast<int>(c.seconds * 4), 0.25f);
+    EXPECT_NEAR(value, c.expected, 1e-5f);
+    EXPECT_EQ(completions, c.completions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tweening, Loops,
+                         ::testing::Values(LoopCase{3, LoopType::Restart, 2.25f, 0.25f, 0},
+                                           LoopCase{3, LoopType::Restart, 5.0f, 1.0f, 1},
+                                           LoopCase{2, LoopType::Yoyo, 1.25f, 0.75f, 0},
+                                           LoopCase{2, LoopType::Yoyo, 3.0f, 0.0f, 1},
+                                           LoopCase{-1, LoopType::Restart, 10.5f, 0.5f, 0},
+                                           LoopCase{-1, LoopType::Yoyo, 11.25f, 0.75f, 0}));
+
+TEST_F(Tweening, KillByTargetStopsOnlyThatTargetsTweensAndCanComplete) {
+    Transform* a = NewTransform("a");
+    Transform* b = NewTransform("b");
+    Tweens::LocalMoveX(a, 10, 1.0f);
+    bool scaleDone = false;
+    Tweens::Scale(a, 2.0f, 1.0f).OnComplete([&] { scaleDone = true; });
+    Tween other = Tweens::LocalMoveX(b, 10, 1.0f);
+    value = 0;
+    Value(5, 1.0f).SetTarget(a->gameObject());
+    Frames(6);
+    const float aWhere = a->localPosition().x;
+
+    EXPECT_EQ(Tweens::Kill(a), 2);
+    EXPECT_EQ(Tweens::Kill(a->gameObject(), true), 1);
+    EXPECT_EQ(value, 5.0f); // completed on its way out
+    EXPECT_FALSE(scaleDone);
+    Frames(6);
+    EXPECT_EQ(a->localPosition().x, aWhere);
+    EXPECT_GT(b->localPosition().x, 0.0f);
+    EXPECT_TRUE(other.IsActive());
+    EXPECT_FALSE(Tweens::IsTweening(a));
+    EXPECT_EQ(Tweens::Kill(a), 0);
+}
+
+TEST_F(Tweening, TweensDieWithTheirSubjectOrTheirTarget) {
+    GameObject* moving = GameObject::Create("moving");
+    GameObject* owner = GameObject::Create("owner");
+    Transform* survivor = NewTransform("survivor");
+    bool completed = false;
+    Tween subjectDies =
+        Tweens::LocalMove(moving->transform(), {5, 0, 0}, 1.0f).OnComplete([&] { completed = true; });
+    Tween targetDies = Tweens::LocalMove(survivor, {5, 0, 0}, 1.0f).SetTarget(owner);
+    Frames(3);
+    Destroy(moving);
+    Destroy(owner);
+    EXPECT_TRUE(subjectDies.IsActive()); // destruction lands at the end of the frame
+    Frames(1);
+    const float where = survivor->localPosition().x;
+    Frames(60);
+    EXPECT_FALSE(subjectDies.IsActive());
+    EXPECT_FALSE(targetDies.IsActive());
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(survivor->localPosition().x, where);
+}
+
+TEST_F(Tweening, CallbacksMayKillAndCreateTweensMidFrame) {
+    Transform* t = NewTransform();
+    Tween second;
+    int chained = 0;
+    Tween first = Tweens::LocalMoveX(t, 1, 0.1f);
+    first.OnUpdate([&] { first.Kill(); }); // kills itself from its own callback
+    Tweens::DelayedCall(0.05f, [&] {
+        Tweens::KillAll(); // this very call included
+        second = Tweens::DelayedCall(0.05f, [&] { ++chained; });
+    });
+    Frames(3);
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_TRUE(second.IsActive()); // made after KillAll ran
+    Frames(3);
+    EXPECT_EQ(chained, 1);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(Tweening, AStaleHandleStaysInertWhenItsSlotIsReused) {
+    Tween old = Value(1, 1.0f);
+    old.Kill();
+    Frames(1); // the slot goes back to the free list
+    value = 0;
+    Tween fresh = Value(1, 1.0f);
+    old.SetEase(Ease::InBack).Kill();
+    EXPECT_FALSE(old.IsActive());
+    EXPECT_TRUE(fresh.IsActive());
+    Frames(60);
+    EXPECT_EQ(value, 1.0f);
+}
+
+TEST_F(Tweening, EasesByNameAndUnknownNamesAreReported) {
+    value = 0;
+    Value(1, 1.0f).SetEase("OutBack");
+    Value(0, 1.0f).SetEase("Wobbly").SetTarget(nullptr);
+    Frames(40);
+    EXPECT_TRUE(LogContains("Unknown ease 'Wobbly'"));
+    EXPECT_EQ(WarningCount(), 1);
+}
+
+TEST_F(Tweening, AxisMoveLeavesTheOtherCoordinatesToOthersAndRelativeAddsToTheStart) {
+    Transform* t = NewTransform();
+    t->SetLocalPosition({1, 2, 3});
+    Tweens::LocalMoveY(t, 0, 0.5f);
+    Tweens::LocalMoveX(t, 4, 0.5f).SetRelative();
+    Frames(30);
+    EXPECT_EQ(t->localPosition(), Vector3(5, 0, 3));
+}
+
+TEST_F(Tweening, MaterialColourTweensAllChannels) {
+    auto material = Material::Create("m", Color(1, 1, 1, 1));
+    Tweens::MaterialColor(material.get(), Color(0, 0.5f, 1, 0), 0.5f).SetEase(Ease::Linear);
+    Frames(15);
+    EXPECT_NEAR(material->color.g, 0.75f, 1e-4f);
+    EXPECT_NEAR(material->color.a, 0.5f, 1e-4f);
+    Frames(15);
+    EXPECT_EQ(material->color, Color(0, 0.5f, 1, 0));
+}
+
+TEST_F(Tweening, NothingToAnimateIsReportedAndGivesAnInertTween) {
+    Tween t = Tweens::Scale(nullptr, 2.0f, 1.0f).SetLoops(3);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_TRUE(LogContains("Tweens::Scale was given nothing to animate"));
+}
+
+TEST_F(Tweening, NonAutoKilledTweenWaitsAtItsEndAndRestartsFromItsFirstStart) {
+    Transform* t = NewTransform();
+    Tween move = Tweens::LocalMoveX(t, 2, 0.5f).SetAutoKill(false).SetEase(Ease::Linear);
+    Frames(40);
+    EXPECT_TRUE(move.IsComplete());
+    EXPECT_FALSE(move.IsPlaying());
+    move.Restart();
+    EXPECT_EQ(t->localPosition().x, 0.0f);
+    Frames(15);
+    EXPECT_NEAR(t->localPosition().x, 1.0f, 1e-4f);
+}
+
+TEST_F(Tweening, EngineResetKillsEveryTween) {
+    Tween t = Value(1, 1.0f);
+    Engine::Reset();
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+} // namespace
