@@ -1,0 +1,72 @@
+// Frame costs of the toolkit: tween updates, tween churn and band-mesh rebuilds, with the
+// heap allocations they make once warmed up.
+#include "bench/AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Tweens that keep running for as long as a benchmark can last.
+void StartFloatTweens(std::vector<float>& values) {
+    for (float& v : values)
+        Tweens::To([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1.0f).SetLoops(-1, LoopType::Yoyo);
+}
+
+void BM_TweenUpdate(benchmark::State& state) {
+    Engine::Reset();
+    std::vector<float> values(static_cast<std::size_t>(state.range(0)));
+    StartFloatTweens(values);
+    Engine::Tick(kFrame);
+    for (auto _ : state) {
+        Engine::Tick(kFrame);
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.counters["ns_per_tween"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Engine::Reset();
+}
+BENCHMARK(BM_TweenUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_TweenChurn(benchmark::State& state) {
+    Engine::Reset();
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<float> values(count);
+    std::vector<Tween> handles(count);
+    const auto churn = [&] {
+        for (std::size_t i = 0; i < count; ++i) {
+            float* v = &values[i];
+            handles[i] = Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f)
+                             .SetEase(Ease::OutBack)
+                             .OnComplete([v] { *v = 0; });
+        }
+        for (Tween& t : handles)
+            t.Kill();
+        Engine::Tick(kFrame);
+    };
+    for (int i = 0; i < 3; ++i) // warm up: slots, free list and active list reach their size
+        churn();
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount();
+        churn();
+        allocations += bench::AllocationCount() - before;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    Engine::Reset();
+}
+BENCHMARK(BM_TweenChurn)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
