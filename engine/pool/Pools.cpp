@@ -1,0 +1,121 @@
+#include "engine/pool/Pools.h"
+
+#include "engine/core/Engine.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/pool/PoolBuild.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+using detail::PoolBuild;
+
+namespace {
+
+struct Shelf {
+    const Template* source = nullptr;
+    std::vector<Ref<GameObject>> idle;
+};
+
+struct State {
+    std::vector<Shelf> shelves;
+    State() {
+        Engine::AddResetHook([] { Get().shelves.clear(); });
+    }
+    static State& Get() {
+        static State state;
+        return state;
+    }
+    Shelf& For(const Template& t) {
+        for (Shelf& s : shelves)
+            if (s.source == &t)
+                return s;
+        shelves.push_back({&t, {}});
+        return shelves.back();
+    }
+};
+
+GameObject* TakeIdle(const Template& original) {
+    Shelf& shelf = State::Get().For(original);
+    while (!shelf.idle.empty()) {
+        GameObject* o = shelf.idle.back().Get();
+        shelf.idle.pop_back();
+        if (o && !o->isDestroying())
+            return o;
+    }
+    return nullptr;
+}
+
+GameObject* Place(const Template& original, const Vector3& position, const Quaternion* rotation) {
+    GameObject* o = TakeIdle(original);
+    if (o) {
+        auto* tag = o->GetComponent<PoolMember>();
+        if (o->transform()->parent())
+            o->transform()->SetParent(nullptr, false);
+        PoolBuild::Restore(*o, *tag);
+        o->transform()->SetPosition(position);
+        if (rotation)
+            o->transform()->SetRotation(*rotation);
+        o->SetActive(true);
+        return o;
+    }
+    // A new copy wakes at the end of the build, already where it belongs.
+    return PoolBuild::Make(original, nullptr, true, [&](GameObject& made, PoolMember&) {
+        made.transform()->SetPosition(position);
+        if (rotation)
+            made.transform()->SetRotation(*rotation);
+    });
+}
+
+} // namespace
+
+GameObject* Pools::Spawn(const Template& original, const Vector3& position, const Quaternion& rotation) {
+    return Place(original, position, &rotation);
+}
+
+GameObject* Pools::Spawn(const Template& original, const Vector3& position) {
+    return Place(original, position, nullptr);
+}
+
+bool Pools::Despawn(GameObject* object) {
+    if (!object)
+        return false;
+    auto* tag = object->GetComponent<PoolMember>();
+    if (!tag || !tag->spawned_ || object->isDestroying())
+        return false;
+    if (tag->fromComponent_) {
+        if (ObjectPool* pool = tag->pool_.Get())
+            return pool->Despawn(object);
+        Destroy(object);
+        return true;
+    }
+    tag->spawned_ = false;
+    Ref<GameObject> guard(object);
+    object->SetActive(false);
+    if (!guard || object->isDestroying())
+        return true;
+    if (object->transform()->parent())
+        object->transform()->SetParent(nullptr, true);
+    State::Get().For(*tag->source_).idle.emplace_back(object);
+    return true;
+}
+
+bool Pools::IsSpawned(const GameObject* object) {
+    const PoolMember* tag = object ? object->GetComponent<PoolMember>() : nullptr;
+    return tag && tag->spawned_;
+}
+
+void Pools::Prewarm(const Template& original, int count) {
+    for (int i = 0; i < count; ++i)
+        if (GameObject* o = PoolBuild::Make(original, nullptr, false, [](GameObject&, PoolMember&) {}))
+            State::Get().For(original).idle.emplace_back(o);
+}
+
+int Pools::CountInactive(const Template& original) {
+    const Shelf& shelf = State::Get().For(original);
+    return static_cast<int>(std::count_if(shelf.idle.begin(), shelf.idle.end(),
+                                          [](const Ref<GameObject>& r) { return r && !r->isDestroying(); }));
+}
+
+} // namespace engine
