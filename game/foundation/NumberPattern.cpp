@@ -1,7 +1,9 @@
 #include "game/foundation/NumberPattern.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -56,6 +58,79 @@ std::vector<Item> Tokenize(std::string_view pattern) {
 bool IsDigit(Kind k) {
     return k == Kind::Zero || k == Kind::Hash;
 }
+
+// `value` (not negative) in fixed notation with `precision` decimals, correctly rounded from
+// its exact binary value, as std::to_chars writes it, split at the point. Money texts are
+// formatted often and to_chars with a precision is slow, so a value whose scaled form is
+// clearly not a tie is rounded in double arithmetic instead; the digits are the same.
+struct Fixed {
+    std::string_view integer;
+    std::string_view decimals;
+};
+Fixed FixedDigits(char (&buffer)[400], double value, int precision) {
+    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (precision < static_cast<int>(std::size(kPow10))) {
+        const double scaled = value * kPow10[precision];
+        // The product is off the exact value by half an ulp at most; keep well clear of that.
+        const double margin = std::max(scaled * 0x1p-50, 0x1p-1000);
+        const double below = std::floor(scaled);
+        const double fraction = scaled - below;
+        if (scaled < 0x1p52 && std::fabs(fraction - 0.5) > margin) {
+            const auto units = static_cast<std::uint64_t>(fraction > 0.5 ? below + 1 : below);
+            char digits[24];
+            const char* digitsEnd = std::to_chars(digits, digits + sizeof(digits), units).ptr;
+            const auto count = static_cast<std::size_t>(digitsEnd - digits);
+            // Zeros in front for the digits a small value lacks ("5" at two decimals is 0.05).
+            const std::size_t length = std::max(count, static_cast<std::size_t>(precision) + 1);
+            std::fill(buffer, buffer + (length - count), '0');
+            std::copy(static_cast<const char*>(digits), digitsEnd, buffer + (length - count));
+            const std::string_view all(buffer, length);
+            return {all.substr(0, length - static_cast<std::size_t>(precision)),
+                    all.substr(length - static_cast<std::size_t>(precision))};
+        }
+    }
+    // Fixed notation of the largest double needs 309 integer digits.
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, precision);
+    const std::string_view all(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t dot = all.find('.');
+    if (dot == std::string_view::npos)
+        return {all, {}};
+    return {all.substr(0, dot), all.substr(dot + 1)};
+}
+
+// Collects the output in a small buffer so that the text grows once per number, not per digit.
+class Writer {
+public:
+    explicit Writer(std::string& out) : out_(out) {}
+    ~Writer() { Flush(); }
+    void Put(char c) {
+        if (used_ == sizeof(buffer_))
+            Flush();
+        buffer_[used_++] = c;
+    }
+    void Put(std::string_view text) {
+        if (text.size() > sizeof(buffer_) - used_) {
+            Flush();
+            if (text.size() > sizeof(buffer_)) {
+                out_.append(text);
+                return;
+            }
+        }
+        // Pieces are a few characters at most; a plain loop beats a call to memcpy.
+        for (char c : text)
+            buffer_[used_++] = c;
+    }
+
+private:
+    void Flush() {
+        out_.append(buffer_, used_);
+        used_ = 0;
+    }
+    std::string& out_;
+    char buffer_[96];
+    std::size_t used_ = 0;
+};
 
 } // namespace
 
@@ -159,14 +234,8 @@ void NumberPattern::AppendDigits(std::string& out, double value, const NumberCul
     for (int i = 0; i < scale_; ++i)
         value /= 1000.0;
     const bool negative = std::signbit(value);
-    // Fixed notation of the largest double has 309 integer digits.
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), std::fabs(value),
-                                      std::chars_format::fixed, static_cast<int>(fraction_.size()));
-    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    const std::size_t dot = text.find('.');
-    std::string_view digits = text.substr(0, dot);
-    std::string_view decimals = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    auto [digits, decimals] = FixedDigits(buffer, std::fabs(value), static_cast<int>(fraction_.size()));
 
     while (static_cast<int>(decimals.size()) > minFraction_ && decimals.back() == '0')
         decimals.remove_suffix(1);
@@ -174,20 +243,20 @@ void NumberPattern::AppendDigits(std::string& out, double value, const NumberCul
         digits.remove_prefix(1);
     const bool zero = digits.empty() && decimals.find_first_not_of('0') == std::string_view::npos;
 
+    Writer w(out);
     if (negative && !zero)
-        out += '-';
-    out += prefix_;
+        w.Put('-');
+    w.Put(prefix_);
 
     // Integer digits fill the placeholders from the right; the first placeholder takes any
     // digits left over, and missing digits show as 0 only down to the leftmost 0 placeholder.
     const int shown = std::max(static_cast<int>(digits.size()), minInteger_);
     const int padding = shown - static_cast<int>(digits.size());
-    auto digitAt = [&](int i) { return i < padding ? '0' : digits[static_cast<std::size_t>(i - padding)]; };
     auto emit = [&](int i) {
-        out += digitAt(i);
+        w.Put(i < padding ? '0' : digits[static_cast<std::size_t>(i - padding)]);
         const int right = shown - 1 - i;
         if (grouping_ && right > 0 && right % 3 == 0)
-            out += culture.groupSeparator;
+            w.Put(culture.groupSeparator);
     };
     const int slots = static_cast<int>(integer_.size());
     if (slots == 0) {
@@ -200,22 +269,17 @@ void NumberPattern::AppendDigits(std::string& out, double value, const NumberCul
         for (int i = j == 0 ? 0 : last; i <= last; ++i)
             if (i >= 0)
                 emit(i);
-        out += integer_[static_cast<std::size_t>(j)];
+        w.Put(integer_[static_cast<std::size_t>(j)]);
     }
-    out += beforePoint_;
+    w.Put(beforePoint_);
 
-    if (!decimals.empty()) {
-        out += culture.decimalSeparator;
-        out += fractionPrefix_;
-        for (std::size_t j = 0; j < fraction_.size(); ++j) {
-            if (j < decimals.size())
-                out += decimals[j];
-            out += fraction_[j];
-        }
-    } else if (!fraction_.empty()) {
-        // Literals written among the decimals still show when no decimal does.
-        out += fractionPrefix_;
-        for (const std::string& literal : fraction_)
-            out += literal;
+    if (!decimals.empty())
+        w.Put(culture.decimalSeparator);
+    // Literals written among the decimals show even where no decimal does.
+    w.Put(fractionPrefix_);
+    for (std::size_t j = 0; j < fraction_.size(); ++j) {
+        if (j < decimals.size())
+            w.Put(decimals[j]);
+        w.Put(fraction_[j]);
     }
 }

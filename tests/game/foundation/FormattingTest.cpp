@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -222,6 +223,35 @@ TEST(Culture, AChosenCultureReplacesTheProcessLocaleUntilCleared) {
     EXPECT_EQ(NumberCulture::Current(), kComma);
     NumberCulture::SetCurrent(std::nullopt);
     EXPECT_EQ(NumberCulture::Current(), process);
+}
+
+} // namespace
+
+namespace {
+
+// Whatever shortcut the formatter takes, its digits are those of correct rounding.
+TEST(NumberPatternFormat, RoundsLikeTheStandardLibraryAtEveryPrecision) {
+    std::uint64_t state = 12345;
+    auto next = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state >> 11;
+    };
+    for (int precision : {0, 1, 2, 3, 4, 8, 9}) {
+        const NumberPattern pattern(
+            precision == 0 ? "0" : "0." + std::string(static_cast<std::size_t>(precision), '0'));
+        for (int i = 0; i < 20000; ++i) {
+            // Values of every size, and ties or near-ties of this precision.
+            const double magnitude = std::pow(10.0, static_cast<double>(next() % 19) - 4);
+            double value = static_cast<double>(next()) / 9007199254740992.0 * magnitude;
+            if (i % 4 == 0)
+                value = (std::floor(value * std::pow(10.0, precision)) + 0.5) / std::pow(10.0, precision);
+            char expected[400];
+            const auto end = std::to_chars(expected, expected + sizeof(expected), value,
+                                           std::chars_format::fixed, precision);
+            ASSERT_EQ(pattern.Format(value, kPoint), std::string(expected, end.ptr))
+                << value << " at " << precision;
+        }
+    }
 }
 
 } // namespace
