@@ -4,6 +4,7 @@
 #include "engine/backend/CommandLine.h"
 #include "engine/backend/Script.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/ScreenBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -18,7 +19,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include <SDL2/SDL_filesystem.h>
+#include <SDL2/SDL_stdinc.h>
 
 namespace {
 
@@ -44,6 +46,49 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
+// The window: the game, the renderer showcase, or a window that only clears.
+int RunOnScreen(const engine::CommandLine& options, const std::vector<engine::ScriptCommand>& script,
+                const char* argv0) {
+    engine::sdl::ScreenOptions screen;
+    if (options.width > 0) {
+        screen.width = options.width;
+        screen.height = options.height;
+    }
+    screen.clearOnly = options.clearOnly;
+    const bool game = !options.showcase && !options.clearOnly;
+    if (game) {
+        try {
+            content::RegisterAll(FindContentFolder(options.contentDir, argv0));
+        } catch (const content::ContentError& e) {
+            return Fail(1, e.what());
+        }
+    }
+
+    engine::sdl::ScreenBackend backend;
+    std::string error;
+    if (!backend.Open(screen, error))
+        return Fail(1, error);
+    if (game) {
+        // Only now that the window is open: the platform's folder is created when asked for.
+        if (!options.dataDir.empty()) {
+            engine::Application::persistentDataPath = options.dataDir;
+        } else if (char* pref = SDL_GetPrefPath("Tovalin", "SculptureIdle")) {
+            std::string path = pref;
+            SDL_free(pref);
+            while (path.size() > 1 && path.back() == '/')
+                path.pop_back();
+            engine::Application::persistentDataPath = path;
+        } else {
+            engine::Application::persistentDataPath = engine::DefaultDataDir();
+        }
+        engine::PlayerPrefs::Load();
+        engine::SceneManager::LoadScene(0);
+    }
+    if (!options.script.empty())
+        return backend.RunScript(script, std::cout, std::cerr);
+    return backend.RunInteractive();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +109,8 @@ int main(int argc, char** argv) {
     // Everything that can be wrong with the request is found before anything runs, so that a
     // refused run leaves the data folder as it was.
     std::vector<engine::ScriptCommand> script;
-    if (options.headless) {
+    const bool scripted = options.headless || !options.script.empty();
+    if (scripted) {
         std::string text;
         if (options.script.empty() || options.script == "-") {
             text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -77,32 +123,34 @@ int main(int argc, char** argv) {
         engine::ScriptParse parse = engine::ParseScript(text);
         if (!parse.ok())
             return Fail(2, "script " + parse.error);
-        for (const auto& c : parse.commands)
-            if (c.kind == engine::ScriptCommand::Kind::Screenshot)
-                return Fail(2, "line " + std::to_string(c.line) +
-                                   ": screenshot needs the on-screen backend; run without --headless");
+        if (options.headless)
+            for (const auto& c : parse.commands)
+                if (c.kind == engine::ScriptCommand::Kind::Screenshot)
+                    return Fail(2, "line " + std::to_string(c.line) +
+                                       ": screenshot needs the on-screen backend; run without --headless");
         script = std::move(parse.commands);
-    } else if (!options.script.empty()) {
-        return Fail(2, "--script needs --headless until the on-screen backend runs scripts");
     }
+    if (options.headless && (options.showcase || options.clearOnly))
+        return Fail(2, std::string(options.showcase ? "--showcase" : "--clear-only") +
+                           " draws on screen; it cannot run with --headless");
 
-    engine::Application::persistentDataPath =
-        options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
-    engine::Screen::width = options.width > 0 ? options.width : 1080;
-    engine::Screen::height = options.height > 0 ? options.height : 1920;
     engine::Random::InitState(options.seed.value_or(
         options.headless
             ? 0u
             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
 
+    if (!options.headless)
+        return RunOnScreen(options, script, argv[0]);
+
+    engine::Application::persistentDataPath =
+        options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
+    engine::Screen::width = options.width > 0 ? options.width : 1080;
+    engine::Screen::height = options.height > 0 ? options.height : 1920;
     try {
         content::RegisterAll(FindContentFolder(options.contentDir, argv[0]));
     } catch (const content::ContentError& e) {
         return Fail(1, e.what());
     }
-
-    if (!options.headless)
-        return Fail(1, "cannot open a display: the on-screen backend is not available; run with --headless");
 
     engine::PlayerPrefs::Load();
     engine::SceneManager::LoadScene(0);

@@ -1,0 +1,378 @@
+#include "engine/backend/sdl/ScreenBackend.h"
+
+#include "engine/backend/sdl/AudioMixer.h"
+#include "engine/backend/sdl/HapticRumble.h"
+#include "engine/backend/sdl/Renderer.h"
+#include "engine/backend/sdl/Screenshot.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <string_view>
+
+namespace engine::sdl {
+
+namespace {
+// The engine's render step draws through whichever backend is open; hooks cannot be removed,
+// so one trampoline is registered for the life of the process.
+ScreenBackend* g_active = nullptr;
+
+bool DrawsNowhere(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// Starts SDL's video on a driver that shows a window. SDL would otherwise fall back to drivers
+// that draw nowhere when there is no display, and a run with no screen must say so. Someone
+// who names a driver in SDL_VIDEODRIVER gets exactly that one.
+bool StartVideo(std::string& error) {
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    if (requested && *requested) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0)
+            return true;
+        error = std::string("cannot open a display (") + SDL_GetError() + "); run with --headless";
+        return false;
+    }
+    std::string reasons;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view name = SDL_GetVideoDriver(i);
+        if (DrawsNowhere(name))
+            continue;
+        // Without a runtime folder no compositor can be reached, and its client library
+        // would print its own complaint.
+        if (name == "wayland" && !std::getenv("XDG_RUNTIME_DIR"))
+            continue;
+        if (name == "x11" && !std::getenv("DISPLAY"))
+            continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, std::string(name).c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0)
+            return true;
+        reasons += (reasons.empty() ? "" : "; ") + std::string(name) + ": " + SDL_GetError();
+    }
+    error = "cannot open a display (" +
+            (reasons.empty() ? std::string("no window system is running") : reasons) +
+            "); run with --headless";
+    return false;
+}
+
+SDL_Window* CreateWindow(const ScreenOptions& o, bool multisample) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    return SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                            o.height, flags);
+}
+} // namespace
+
+ScreenBackend::ScreenBackend() = default;
+ScreenBackend::~ScreenBackend() {
+    Close();
+}
+
+bool ScreenBackend::Open(const ScreenOptions& options, std::string& error) {
+    Close();
+    options_ = options;
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!StartVideo(error))
+        return false;
+    sdlStarted_ = true;
+
+    // Four samples where the driver offers them; a plain window otherwise.
+    window_ = CreateWindow(options_, true);
+    SDL_GLContext context = window_ ? SDL_GL_CreateContext(window_) : nullptr;
+    if (!context) {
+        if (window_)
+            SDL_DestroyWindow(window_);
+        window_ = CreateWindow(options_, false);
+        context = window_ ? SDL_GL_CreateContext(window_) : nullptr;
+    }
+    if (!window_ || !context) {
+        error =
+            std::string("cannot open an OpenGL ES 3.0 window (") + SDL_GetError() + "); run with --headless";
+        Close();
+        return false;
+    }
+    context_ = context;
+    SDL_GL_MakeCurrent(window_, context);
+    GLint sampleBuffers = 0, samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    msaaSamples_ = sampleBuffers > 0 ? samples : 0;
+
+    UpdateSizes();
+    if (!options_.clearOnly) {
+        renderer_ = std::make_unique<Renderer>();
+        if (!renderer_->Init(error)) {
+            error = "cannot start the renderer: " + error;
+            Close();
+            return false;
+        }
+        if (options_.sound) {
+            audio_ = std::make_unique<AudioMixer>();
+            audio_->Open(); // no device means silence
+        }
+        haptics_ = std::make_unique<HapticRumble>();
+        haptics_->Open();
+    }
+
+    static bool hooked = false;
+    if (!hooked) {
+        Engine::AddHook(FramePhase::Render, [] {
+            if (g_active)
+                g_active->DrawFrame();
+        });
+        hooked = true;
+    }
+    g_active = this;
+    closeRequested_ = false;
+    swapInterval_ = -1000;
+    Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    return true;
+}
+
+void ScreenBackend::Close() {
+    if (g_active == this)
+        g_active = nullptr;
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        if (resolveFramebuffer_) {
+            glDeleteFramebuffers(1, &resolveFramebuffer_);
+            glDeleteRenderbuffers(1, &resolveColor_);
+            resolveFramebuffer_ = resolveColor_ = 0;
+            resolveWidth_ = resolveHeight_ = 0;
+        }
+    }
+    if (renderer_)
+        renderer_->Shutdown();
+    renderer_.reset();
+    audio_.reset();
+    haptics_.reset();
+    if (context_)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    context_ = nullptr;
+    if (window_)
+        SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (sdlStarted_) {
+        Application::SetUrlOpener({});
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sdlStarted_ = false;
+    }
+}
+
+void ScreenBackend::UpdateSizes() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    events_.SetSizes(ww, wh, drawableWidth_, drawableHeight_);
+    if (drawableWidth_ > 0 && drawableHeight_ > 0) {
+        Screen::width = drawableWidth_;
+        Screen::height = drawableHeight_;
+    }
+    if (ww > 0 && drawableWidth_ > 0) {
+        float ddpi = 0;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+            Screen::dpi = ddpi * static_cast<float>(drawableWidth_) / static_cast<float>(ww);
+    }
+}
+
+void ScreenBackend::ApplySwapInterval(int interval) {
+    if (interval == swapInterval_)
+        return;
+    swapInterval_ = interval;
+    // Drivers without swap control simply present at once.
+    SDL_GL_SetSwapInterval(interval);
+}
+
+void ScreenBackend::Handle(Lifecycle signal) {
+    switch (signal) {
+    case Lifecycle::None:
+        break;
+    case Lifecycle::Pause:
+        // No frame runs while the window is away, so the game hears of it now.
+        Engine::PostPause(true);
+        Engine::FlushPlatformEvents();
+        break;
+    case Lifecycle::Resume:
+        Engine::PostPause(false);
+        break;
+    case Lifecycle::FocusGained:
+        Engine::PostFocus(true);
+        break;
+    case Lifecycle::FocusLost:
+        Engine::PostFocus(false);
+        break;
+    case Lifecycle::Close:
+        closeRequested_ = true;
+        if (scripted_)
+            Application::Quit();
+        break;
+    case Lifecycle::Resized:
+        UpdateSizes();
+        break;
+    }
+}
+
+void ScreenBackend::PumpEvents(bool acceptInput) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        Handle(events_.Translate(e, acceptInput));
+}
+
+void ScreenBackend::DrawFrame() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth_, drawableHeight_);
+    if (renderer_) {
+        renderer_->Draw(drawableWidth_, drawableHeight_);
+    } else {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+void ScreenBackend::Present() {
+    SDL_GL_SwapWindow(window_);
+}
+
+void ScreenBackend::Step(float dt, bool acceptInput) {
+    PumpEvents(acceptInput);
+    if (closeRequested_)
+        return;
+    if (options_.clearOnly) {
+        DrawFrame();
+    } else {
+        Engine::Tick(dt);
+    }
+    Present();
+}
+
+void ScreenBackend::Frame() {
+    Step(ScriptRunner::kFrameSeconds, false);
+}
+
+int ScreenBackend::RunInteractive() {
+    Application::isPlaying = true;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!closeRequested_ && !Application::quitRequested()) {
+        ApplySwapInterval(Application::vSyncCount > 0 ? Application::vSyncCount : 0);
+        if (events_.minimised()) {
+            // Like a phone app in the background: no frames, and no leap in time on return.
+            SDL_WaitEventTimeout(nullptr, 250);
+            PumpEvents(true);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>(static_cast<double>(start - last) / frequency);
+        last = start;
+        Step(dt, true);
+        if (Application::targetFrameRate > 0) {
+            const double budget = 1.0 / Application::targetFrameRate;
+            for (;;) {
+                const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+                const double left = budget - spent;
+                if (left <= 0)
+                    break;
+                // Sleep most of the wait, spin the last millisecond: SDL_Delay is coarse.
+                if (left > 0.002)
+                    SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+            }
+        }
+    }
+    Engine::Quit();
+    Application::isPlaying = false;
+    return 0;
+}
+
+int ScreenBackend::RunScript(const std::vector<ScriptCommand>& commands, std::ostream& out,
+                             std::ostream& err) {
+    scripted_ = true;
+    ApplySwapInterval(0);
+    Application::isPlaying = true;
+    const ScriptOutcome outcome = ScriptRunner::Run(commands, *this, out, err);
+    Application::isPlaying = false;
+    scripted_ = false;
+    return outcome.exitCode;
+}
+
+bool ScreenBackend::ReadPixels(std::vector<unsigned char>& rgba, std::string& error) {
+    const int w = drawableWidth_, h = drawableHeight_;
+    if (w <= 0 || h <= 0) {
+        error = "the window has no pixels to read";
+        return false;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+        // errors of earlier calls are not this read's
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (msaaSamples_ > 0) {
+        // Multisampled pixels cannot be read directly: resolve them first.
+        if (resolveWidth_ != w || resolveHeight_ != h) {
+            if (!resolveFramebuffer_) {
+                glGenFramebuffers(1, &resolveFramebuffer_);
+                glGenRenderbuffers(1, &resolveColor_);
+            }
+            // A resolve needs the window's own colour format; windows rarely have alpha.
+            GLint alphaBits = 0;
+            glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_BACK,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+            glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+            glRenderbufferStorage(GL_RENDERBUFFER, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, w, h);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+            glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      resolveColor_);
+            resolveWidth_ = w;
+            resolveHeight_ = h;
+        }
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
+    }
+    std::vector<unsigned char> bottomUp(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
+        error = "reading the frame failed (GL error " + std::to_string(glError) + ")";
+        return false;
+    }
+    const std::size_t row = static_cast<std::size_t>(w) * 4u;
+    rgba.resize(bottomUp.size());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(rgba.data() + static_cast<std::size_t>(y) * row,
+                    bottomUp.data() + static_cast<std::size_t>(h - 1 - y) * row, row);
+    return true;
+}
+
+bool ScreenBackend::Screenshot(const std::string& path, std::ostream& err) {
+    // The presented frame's buffer is gone after the swap; the scene has not moved since, so
+    // drawing it again gives the same picture.
+    DrawFrame();
+    std::vector<unsigned char> rgba;
+    std::string error;
+    if (!ReadPixels(rgba, error) || !WritePng(path, drawableWidth_, drawableHeight_, rgba, error)) {
+        err << "screenshot " << path << ": " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine::sdl

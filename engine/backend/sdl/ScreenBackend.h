@@ -1,0 +1,99 @@
+#pragma once
+// The on-screen backend: one SDL window with an OpenGL ES 3.0 context, running Engine::Tick on
+// the real clock (or on a script's clock), drawing every frame in the engine's render step.
+//
+//   ScreenBackend screen;
+//   if (!screen.Open(options, error)) { report error; exit 1 }
+//   return screen.RunInteractive();        // or RunScript(commands, out, err)
+//
+// Life cycle: minimising the window (or the app going to the background) pauses the game,
+// restoring resumes it, focus changes are passed on, and closing the window quits: the quit
+// notifications run and the run ends with status 0.
+#include "engine/backend/ScriptRunner.h"
+#include "engine/backend/sdl/EventTranslator.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine::sdl {
+
+class Renderer;
+class AudioMixer;
+class HapticRumble;
+
+struct ScreenOptions {
+    // Window size in window coordinates; the game's screen is the drawable size in pixels.
+    int width = 540;
+    int height = 960;
+    // A window that only clears and presents: no renderer, no sound (a measurement baseline).
+    bool clearOnly = false;
+    bool sound = true;
+    std::string title = "Sculpture Idle";
+};
+
+class ScreenBackend : public ScriptFrontend {
+public:
+    ScreenBackend();
+    ~ScreenBackend() override;
+    ScreenBackend(const ScreenBackend&) = delete;
+    ScreenBackend& operator=(const ScreenBackend&) = delete;
+
+    // Opens the window and its GL context. False with a one-line reason when there is no
+    // display or no OpenGL ES 3 (nothing is left open then).
+    bool Open(const ScreenOptions& options, std::string& error);
+    void Close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    // Runs on the real clock until the window closes or the game quits; returns the exit code.
+    int RunInteractive();
+    // Runs a script: its frames last 1/60 s of game time and are shown as fast as they draw.
+    // Input from the window is ignored meanwhile; closing the window ends the run.
+    int RunScript(const std::vector<ScriptCommand>& commands, std::ostream& out, std::ostream& err);
+
+    // ScriptFrontend
+    void Frame() override;
+    bool Screenshot(const std::string& path, std::ostream& err) override;
+    bool CanScreenshot() const override { return true; }
+
+    // One frame of `dt` seconds: window events, the engine's frame (which draws), present.
+    void Step(float dt, bool acceptInput);
+    // True once the window was asked to close.
+    bool closeRequested() const { return closeRequested_; }
+
+    SDL_Window* window() const { return window_; }
+    Renderer* renderer() const { return renderer_.get(); }
+    int drawableWidth() const { return drawableWidth_; }
+    int drawableHeight() const { return drawableHeight_; }
+    int msaaSamples() const { return msaaSamples_; }
+    // The frame's pixels, top row first, RGBA; what Screenshot writes.
+    bool ReadPixels(std::vector<unsigned char>& rgba, std::string& error);
+
+private:
+    void PumpEvents(bool acceptInput);
+    void Handle(Lifecycle signal);
+    void UpdateSizes();
+    void ApplySwapInterval(int interval);
+    void DrawFrame();
+    void Present();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    ScreenOptions options_;
+    EventTranslator events_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<AudioMixer> audio_;
+    std::unique_ptr<HapticRumble> haptics_;
+    int drawableWidth_ = 0, drawableHeight_ = 0;
+    int msaaSamples_ = 0;
+    int swapInterval_ = -1000; // none applied yet
+    bool closeRequested_ = false;
+    bool scripted_ = false;
+    bool sdlStarted_ = false;
+    // Screenshots resolve the multisampled frame into this single-sample target.
+    unsigned resolveFramebuffer_ = 0, resolveColor_ = 0;
+    int resolveWidth_ = 0, resolveHeight_ = 0;
+};
+
+} // namespace engine::sdl

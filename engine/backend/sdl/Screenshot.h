@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine::sdl {
+
+// Writes RGBA pixels (top row first) as an opaque PNG, atomically: a failed write leaves an
+// older file of that name as it was. False with the reason on `error`.
+bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba,
+              std::string& error);
+// Reads a PNG written by WritePng back into RGBA pixels (tests, benches).
+bool ReadPng(const std::string& path, int& width, int& height, std::vector<unsigned char>& rgba,
+             std::string& error);
+
+} // namespace engine::sdl

@@ -1,0 +1,151 @@
+#pragma once
+// The renderer's shaders, GLSL ES 3.00: the same sources run on phones and on the desktop.
+namespace engine::sdl::shaders {
+
+// A full-screen triangle from the vertex id; colours blend from the bottom to the top. A
+// little ordered noise keeps the soft gradient from banding on 8-bit displays.
+inline constexpr const char* kBackdropVertex = R"(#version 300 es
+out float vHeight;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vHeight = p.y;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+inline constexpr const char* kBackdropFragment = R"(#version 300 es
+precision mediump float;
+uniform vec3 uTop;
+uniform vec3 uBottom;
+in float vHeight;
+out vec4 fragColor;
+void main() {
+    float t = clamp(vHeight, 0.0, 1.0);
+    t = t * t * (3.0 - 2.0 * t);
+    vec3 c = mix(uBottom, uTop, t);
+    float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    fragColor = vec4(c + (n - 0.5) / 255.0, 1.0);
+}
+)";
+
+// Lit meshes: a hemisphere ambient (sky above, ground below), one directional light with a
+// slightly wrapped falloff, and a soft rim that lifts the silhouette off the backdrop.
+inline constexpr const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProjection * world;
+}
+)";
+inline constexpr const char* kMeshFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uRim;
+uniform vec3 uCameraPosition;
+in vec3 vNormal;
+in vec3 vWorld;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    float diffuse = max((dot(n, uLightDirection) + 0.15) / 1.15, 0.0);
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+    vec3 c = uColor.rgb * (ambient + uLightColor * diffuse) + uRim * rim;
+    fragColor = vec4(c * uColor.a, uColor.a);
+}
+)";
+
+// Particles: camera-facing quads expanded here from their centre, round and soft-edged.
+inline constexpr const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec3 aCentre;
+layout(location = 1) in vec3 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    float c = cos(aCorner.z), s = sin(aCorner.z);
+    vec2 r = vec2(c * aCorner.x - s * aCorner.y, s * aCorner.x + c * aCorner.y);
+    vec3 world = aCentre + (uCameraRight * r.x + uCameraUp * r.y);
+    vCorner = sign(aCorner.xy);
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+inline constexpr const char* kParticleFragment = R"(#version 300 es
+precision mediump float;
+uniform float uAdditive;
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float d = length(vCorner);
+    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, d));
+    // Premultiplied; additive particles keep their colour and give up their coverage.
+    fragColor = vec4(vColor.rgb * a, a * (1.0 - uAdditive));
+}
+)";
+
+// The interface. Every vertex carries the rectangle its shape belongs to, so one draw call
+// covers rounded rectangles (a distance field evaluated here) and atlas shapes (glyphs and
+// icons stored as distance fields); partial fills are cut on the CPU and keep the shape's
+// frame, so a cut never moves a corner.
+inline constexpr const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vShape;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vLocal = aLocal;
+    vShape = aShape;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+inline constexpr const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vShape; // half width, half height, corner radius, mode
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float coverage;
+    if (vShape.w < 0.5) {
+        vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+        coverage = clamp(0.5 - d, 0.0, 1.0);
+    } else {
+        float s = texture(uAtlas, vUv).r;
+        float w = max(fwidth(s) * 0.7, 1.0 / 255.0);
+        coverage = smoothstep(0.5 - w, 0.5 + w, s);
+    }
+    float a = vColor.a * coverage;
+    fragColor = vec4(vColor.rgb * a, a);
+}
+)";
+
+} // namespace engine::sdl::shaders
