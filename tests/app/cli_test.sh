@@ -65,6 +65,18 @@ if [ -s "$work/out" ]; then
   echo "FAIL: commands after quit ran"; cat "$work/out"; failures=$((failures + 1))
 fi
 
+# Without any display the window cannot open: one line, status 1, and a pointer to --headless.
+nodisplay="$work/nodisplay"
+expect_status 1 "no display" env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$exe" --data-dir "$nodisplay"
+expect_in "$work/err" "--headless" "no display suggests --headless"
+if [ "$(wc -l <"$work/err")" -ne 1 ]; then
+  echo "FAIL: no display should be one line:"; cat "$work/err"; failures=$((failures + 1))
+fi
+if [ -e "$nodisplay" ]; then
+  echo "FAIL: a run without a display created the data folder"; failures=$((failures + 1))
+fi
+expect_status 2 "showcase is on screen only" "$exe" --headless --showcase --data-dir "$fresh"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"; exit 1
 fi

@@ -104,14 +104,14 @@ Lifecycle EventTranslator::Translate(const SDL_Event& e, bool acceptInput) {
         return Lifecycle::Resume;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
+        // Shown and hidden also come with mapping and workspace switches, which are no
+        // pause; minimising is.
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
             if (minimised_)
                 return Lifecycle::None;
             minimised_ = true;
             return Lifecycle::Pause;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
             // Restoring a window that was only maximised is no resume.
             if (!minimised_)

@@ -27,10 +27,24 @@ bool DrawsNowhere(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
 }
 
+bool StartVideoDriver(std::string& error);
+
 // Starts SDL's video on a driver that shows a window. SDL would otherwise fall back to drivers
 // that draw nowhere when there is no display, and a run with no screen must say so. Someone
 // who names a driver in SDL_VIDEODRIVER gets exactly that one.
+//
+// Video stays up for the rest of the process once started: shutting it down unloads the GL
+// driver, which leaves what the driver allocated for the process orphaned, and a window
+// opened again later would pay the driver's start-up once more.
 bool StartVideo(std::string& error) {
+    static bool started = false;
+    if (started)
+        return true;
+    started = StartVideoDriver(error);
+    return started;
+}
+
+bool StartVideoDriver(std::string& error) {
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     if (requested && *requested) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0)
@@ -91,7 +105,6 @@ bool ScreenBackend::Open(const ScreenOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!StartVideo(error))
         return false;
-    sdlStarted_ = true;
 
     // Four samples where the driver offers them; a plain window otherwise.
     window_ = CreateWindow(options_, true);
@@ -147,8 +160,10 @@ bool ScreenBackend::Open(const ScreenOptions& options, std::string& error) {
 }
 
 void ScreenBackend::Close() {
-    if (g_active == this)
+    if (g_active == this) {
         g_active = nullptr;
+        Application::SetUrlOpener({});
+    }
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
         if (resolveFramebuffer_) {
@@ -169,11 +184,6 @@ void ScreenBackend::Close() {
     if (window_)
         SDL_DestroyWindow(window_);
     window_ = nullptr;
-    if (sdlStarted_) {
-        Application::SetUrlOpener({});
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        sdlStarted_ = false;
-    }
 }
 
 void ScreenBackend::UpdateSizes() {

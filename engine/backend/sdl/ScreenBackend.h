@@ -67,7 +67,9 @@ public:
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }
     int msaaSamples() const { return msaaSamples_; }
-    // The frame's pixels, top row first, RGBA; what Screenshot writes.
+    // Draws the scene as it stands into the back buffer, without presenting it.
+    void Draw() { DrawFrame(); }
+    // The back buffer's pixels, top row first, RGBA; what Screenshot writes.
     bool ReadPixels(std::vector<unsigned char>& rgba, std::string& error);
 
 private:
@@ -90,7 +92,6 @@ private:
     int swapInterval_ = -1000; // none applied yet
     bool closeRequested_ = false;
     bool scripted_ = false;
-    bool sdlStarted_ = false;
     // Screenshots resolve the multisampled frame into this single-sample target.
     unsigned resolveFramebuffer_ = 0, resolveColor_ = 0;
     int resolveWidth_ = 0, resolveHeight_ = 0;

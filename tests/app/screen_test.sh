@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The executable on screen, driven by scripts as automation drives it. Needs a display
+# (scripts/test provides a virtual one).
+set -u
+exe="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+expect_status() { # expected-status description command...
+  local want="$1" what="$2"
+  shift 2
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$want" ]; then
+    echo "FAIL: $what: status $got, wanted $want"; cat "$work/out" "$work/err"
+    failures=$((failures + 1))
+  fi
+}
+expect_in() { # file fragment description
+  if ! grep -qF -- "$2" "$1"; then
+    echo "FAIL: $3: '$2' not in output:"; cat "$1"
+    failures=$((failures + 1))
+  fi
+}
+expect_png() { # file description
+  if [ "$(head -c 8 "$1" 2>/dev/null | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
+    echo "FAIL: $2: $1 is not a PNG"; failures=$((failures + 1))
+  fi
+}
+
+data="$work/data"
+printf 'frames 3\ndump\nscreenshot %s\n' "$work/game.png" >"$work/game.txt"
+expect_status 0 "the game on screen runs a script" "$exe" --data-dir "$data" --script "$work/game.txt"
+expect_in "$work/out" '"frame":3' "dump after three frames on screen"
+expect_in "$work/out" '"scene":"Loading"' "the game starts in the loading scene"
+expect_png "$work/game.png" "screenshot of the game"
+
+printf 'frames 1\nscreenshot %s\n' "$work/clear.png" >"$work/clear.txt"
+expect_status 0 "clear-only window" "$exe" --clear-only --data-dir "$work/unused" --script "$work/clear.txt"
+expect_png "$work/clear.png" "screenshot of the clear-only window"
+if [ -e "$work/unused" ]; then
+  echo "FAIL: the clear-only window created a data folder"; failures=$((failures + 1))
+fi
+
+printf 'frames 1\nclick NoSuchButton\n' >"$work/click.txt"
+expect_status 3 "click on an unknown name on screen" "$exe" --data-dir "$data" --script "$work/click.txt"
+expect_in "$work/err" "NoSuchButton" "unknown click target is named"
+
+printf 'screenshot %s/a.png\ndump\n' "$work/game.png" >"$work/badshot.txt"
+expect_status 2 "screenshot into a file's path" "$exe" --data-dir "$data" --script "$work/badshot.txt"
+expect_in "$work/err" "$work/game.png/a.png" "the failed screenshot is named"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"; exit 1
+fi
+echo "all on-screen command-line checks passed"
