@@ -12,7 +12,7 @@ bool Renderer::Init(std::string& error) {
     backdropTopUniform_ = backdrop_.Uniform("uTop");
     backdropBottomUniform_ = backdrop_.Uniform("uBottom");
     glGenVertexArrays(1, &emptyVao_);
-    if (!ui_.Init(error))
+    if (!ui_.Init(error) || !meshes_.Init(error))
         return false;
 
     atlas_.Reset(1024, 512);
@@ -39,6 +39,7 @@ void Renderer::Shutdown() {
         glDeleteVertexArrays(1, &emptyVao_);
     emptyVao_ = 0;
     ui_.Release();
+    meshes_.Release();
     atlas_.Release();
 }
 

@@ -4,6 +4,7 @@
 // particles, then the interface of every canvas.
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/backend/sdl/Icons.h"
+#include "engine/backend/sdl/MeshPass.h"
 #include "engine/backend/sdl/SdfAtlas.h"
 #include "engine/backend/sdl/UiBatch.h"
 #include "engine/core/Math.h"
@@ -32,6 +33,8 @@ public:
 
     const FrameStats& stats() const { return stats_; }
     UiBatch& ui() { return ui_; }
+    MeshPass& meshes() { return meshes_; }
+    Lighting lighting;
     const SdfAtlas& atlas() const { return atlas_; }
     // The atlas cell of an icon, spanning its box plus the field padding.
     const AtlasRegion& IconRegion(Icon icon) const { return icons_[static_cast<std::size_t>(icon)]; }
@@ -50,6 +53,7 @@ private:
     SdfAtlas atlas_;
     std::array<AtlasRegion, static_cast<std::size_t>(Icon::Count)> icons_{};
     UiBatch ui_;
+    MeshPass meshes_;
     FrameStats stats_;
 };
 

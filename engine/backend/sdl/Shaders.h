@@ -28,43 +28,52 @@ void main() {
 )";
 
 // Lit meshes: a hemisphere ambient (sky above, ground below), one directional light with a
-// slightly wrapped falloff, and a soft rim that lifts the silhouette off the backdrop.
+// slightly wrapped falloff, and a soft rim that lifts the silhouette off the backdrop. Vertex
+// colours multiply the material's.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec4 vColor;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
+// Both sides of a surface are drawn, each lit as if it faced the eye: open bands and thin
+// parts look solid from every side without knowing how the content wound them.
 inline constexpr const char* kMeshFragment = R"(#version 300 es
 precision mediump float;
 uniform vec4 uColor;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
+uniform vec3 uEmission;
+uniform vec3 uTowardsLight;
+uniform vec3 uLight;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uRim;
 uniform vec3 uCameraPosition;
 in vec3 vNormal;
 in vec3 vWorld;
+in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    float diffuse = max((dot(n, uLightDirection) + 0.15) / 1.15, 0.0);
     vec3 toEye = normalize(uCameraPosition - vWorld);
+    vec3 n = normalize(vNormal);
+    if (dot(n, toEye) < 0.0) n = -n;
+    vec4 albedo = uColor * vColor;
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    float diffuse = max((dot(n, uTowardsLight) + 0.15) / 1.15, 0.0);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-    vec3 c = uColor.rgb * (ambient + uLightColor * diffuse) + uRim * rim;
-    fragColor = vec4(c * uColor.a, uColor.a);
+    vec3 c = albedo.rgb * (ambient + uLight * diffuse) + uRim * rim + uEmission;
+    fragColor = vec4(c * albedo.a, albedo.a);
 }
 )";
 

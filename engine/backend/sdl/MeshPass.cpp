@@ -1,0 +1,257 @@
+#include "engine/backend/sdl/MeshPass.h"
+
+#include "engine/backend/sdl/Renderer.h"
+#include "engine/backend/sdl/Shaders.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <GLES3/gl3.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine::sdl {
+
+namespace {
+constexpr std::size_t kVertexBytes = 28; // position, normal (floats), colour (bytes)
+constexpr std::uint64_t kEvictEvery = 300;
+
+const Material& DefaultMaterial() {
+    static const Material material("Default", Color::white());
+    return material;
+}
+
+std::uint8_t Byte(float f) {
+    return static_cast<std::uint8_t>(Mathf::Clamp01(f) * 255.0f + 0.5f);
+}
+} // namespace
+
+bool MeshPass::Init(std::string& error) {
+    if (!program_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error))
+        return false;
+    uModel_ = program_.Uniform("uModel");
+    uNormalMatrix_ = program_.Uniform("uNormalMatrix");
+    uViewProjection_ = program_.Uniform("uViewProjection");
+    uColor_ = program_.Uniform("uColor");
+    uEmission_ = program_.Uniform("uEmission");
+    uTowardsLight_ = program_.Uniform("uTowardsLight");
+    uLight_ = program_.Uniform("uLight");
+    uSky_ = program_.Uniform("uSky");
+    uGround_ = program_.Uniform("uGround");
+    uRim_ = program_.Uniform("uRim");
+    uCamera_ = program_.Uniform("uCameraPosition");
+    opaque_.reserve(256);
+    blended_.reserve(64);
+    additive_.reserve(64);
+    return true;
+}
+
+void MeshPass::Release() {
+    for (auto& [mesh, gpu] : cache_) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vbo);
+        glDeleteBuffers(1, &gpu.ibo);
+    }
+    cache_.clear();
+    program_.Release();
+}
+
+void MeshPass::Upload(const Mesh& mesh, GpuMesh& gpu) {
+    ++uploads_;
+    gpu.version = mesh.version();
+    gpu.valid = mesh.IsValid() && mesh.vertexCount() > 0;
+    gpu.subMeshes.clear();
+    if (!gpu.valid)
+        return;
+    const std::size_t n = mesh.vertices.size();
+    vertexScratch_.resize(n * kVertexBytes);
+    const bool colours = !mesh.colors.empty();
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char* v = &vertexScratch_[i * kVertexBytes];
+        std::memcpy(v, &mesh.vertices[i], 12);
+        std::memcpy(v + 12, &mesh.normals[i], 12);
+        const Color c = colours ? mesh.colors[i] : Color::white();
+        const std::uint8_t rgba[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+        std::memcpy(v + 24, rgba, 4);
+    }
+    indexScratch_.clear();
+    for (const auto& sub : mesh.subMeshes) {
+        gpu.subMeshes.push_back(
+            {static_cast<std::uint32_t>(indexScratch_.size()), static_cast<std::uint32_t>(sub.size())});
+        indexScratch_.insert(indexScratch_.end(), sub.begin(), sub.end());
+    }
+
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexBytes, reinterpret_cast<const void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kVertexBytes, reinterpret_cast<const void*>(12));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexBytes,
+                              reinterpret_cast<const void*>(24));
+    } else {
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    }
+    // Generators rebuild their mesh at the same size; refilling keeps the driver's storage.
+    const std::size_t vbytes = vertexScratch_.size();
+    if (vbytes == gpu.vertexBytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertexScratch_.data());
+    else
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), vertexScratch_.data(),
+                     GL_DYNAMIC_DRAW);
+    gpu.vertexBytes = vbytes;
+    const std::size_t ibytes = indexScratch_.size() * sizeof(std::uint32_t);
+    if (ibytes == gpu.indexBytes)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indexScratch_.data());
+    else
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), indexScratch_.data(),
+                     GL_DYNAMIC_DRAW);
+    gpu.indexBytes = ibytes;
+    glBindVertexArray(0);
+}
+
+MeshPass::GpuMesh* MeshPass::Prepare(const std::shared_ptr<Mesh>& mesh) {
+    auto [it, inserted] = cache_.try_emplace(mesh.get());
+    GpuMesh& gpu = it->second;
+    // A mesh freed and another made at the same address must not inherit the old upload.
+    const bool sameOwner =
+        !inserted && !gpu.owner.owner_before(mesh) && !mesh.owner_before(gpu.owner) && !gpu.owner.expired();
+    if (!sameOwner) {
+        gpu.owner = mesh;
+        gpu.version = 0;
+    }
+    if (gpu.version != mesh->version())
+        Upload(*mesh, gpu);
+    gpu.lastFrame = frame_;
+    return gpu.valid ? &gpu : nullptr;
+}
+
+void MeshPass::Evict() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void MeshPass::DrawItems(const std::vector<Item>& items, FrameStats& stats) {
+    const Material* current = nullptr;
+    const GpuMesh* bound = nullptr;
+    for (const Item& item : items) {
+        if (item.material != current) {
+            current = item.material;
+            const Color& c = current->color;
+            const float alpha = current->blend == BlendMode::Opaque ? 1.0f : c.a;
+            glUniform4f(uColor_, c.r, c.g, c.b, alpha);
+            glUniform3f(uEmission_, current->emission.r, current->emission.g, current->emission.b);
+        }
+        if (item.mesh != bound) {
+            bound = item.mesh;
+            glBindVertexArray(bound->vao);
+        }
+        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+        glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normal));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.first) * 4u));
+        ++stats.drawCalls;
+    }
+}
+
+void MeshPass::Draw(const ViewSetup& view, const Lighting& lighting, FrameStats& stats) {
+    ++frame_;
+    opaque_.clear();
+    blended_.clear();
+    additive_.clear();
+    for (Component* c : World::Get().components()) {
+        if (!c || !c->isActiveAndEnabled())
+            continue;
+        auto* renderer = dynamic_cast<MeshRenderer*>(c);
+        if (!renderer)
+            continue;
+        GameObject* object = renderer->gameObject();
+        if (object->layer >= 0 && object->layer < 32 && !(view.cullingMask & (1 << object->layer)))
+            continue;
+        MeshFilter* filter = renderer->meshFilter();
+        if (!filter || !filter->sharedMesh())
+            continue;
+        const GpuMesh* gpu = Prepare(filter->sharedMesh());
+        if (!gpu)
+            continue;
+        const Matrix4x4 model = object->transform()->localToWorldMatrix();
+        const Vector3 centre = Vector3(model * Vector4(filter->sharedMesh()->bounds.center, 1.0f));
+        const float depth = glm::dot(centre - view.cameraPosition, view.cameraForward);
+        const auto& slots = renderer->sharedMaterials();
+        for (std::size_t i = 0; i < gpu->subMeshes.size(); ++i) {
+            const auto& range = gpu->subMeshes[i];
+            if (range.count == 0)
+                continue;
+            const Material* material =
+                slots.empty() ? &DefaultMaterial() : slots[std::min(i, slots.size() - 1)].get();
+            if (!material)
+                material = &DefaultMaterial();
+            const Item item{material, gpu, range.first, range.count, model, depth};
+            if (material->blend == BlendMode::Opaque)
+                opaque_.push_back(item);
+            else if (material->blend == BlendMode::Transparent)
+                blended_.push_back(item);
+            else
+                additive_.push_back(item);
+            ++stats.meshes;
+        }
+    }
+    if (frame_ % kEvictEvery == 0)
+        Evict();
+    if (opaque_.empty() && blended_.empty() && additive_.empty())
+        return;
+
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+    });
+    std::sort(blended_.begin(), blended_.end(),
+              [](const Item& a, const Item& b) { return a.depth > b.depth; });
+
+    program_.Use();
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3fv(uCamera_, 1, glm::value_ptr(view.cameraPosition));
+    glUniform3fv(uTowardsLight_, 1, glm::value_ptr(glm::normalize(lighting.towardsLight)));
+    glUniform3f(uLight_, lighting.light.r, lighting.light.g, lighting.light.b);
+    glUniform3f(uSky_, lighting.sky.r, lighting.sky.g, lighting.sky.b);
+    glUniform3f(uGround_, lighting.ground.r, lighting.ground.g, lighting.ground.b);
+    glUniform3f(uRim_, lighting.rim.r, lighting.rim.g, lighting.rim.b);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    DrawItems(opaque_, stats);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawItems(blended_, stats);
+    glBlendFunc(GL_ONE, GL_ONE);
+    DrawItems(additive_, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+} // namespace engine::sdl

@@ -1,0 +1,88 @@
+#pragma once
+// Draws every active MeshRenderer: sub-mesh i with material slot i, lit by a hemisphere
+// ambient, one directional light and a rim. Opaque draws are grouped by material, blended ones
+// go back to front after them. Meshes are uploaded once and again only when their version
+// changes; the per-frame lists keep their capacity, so a steady scene allocates nothing.
+#include "engine/backend/sdl/GlProgram.h"
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class Mesh;
+class Material;
+} // namespace engine
+
+namespace engine::sdl {
+
+struct FrameStats;
+
+struct ViewSetup {
+    Matrix4x4 viewProjection{1.0f};
+    Vector3 cameraPosition{0, 0, 0};
+    Vector3 cameraForward{0, 0, 1};
+    Vector3 cameraRight{1, 0, 0};
+    Vector3 cameraUp{0, 1, 0};
+    int cullingMask = ~0;
+};
+
+struct Lighting {
+    Vector3 towardsLight = glm::normalize(Vector3(-0.35f, 0.8f, -0.45f));
+    Color light{0.72f, 0.70f, 0.66f};
+    Color sky{0.52f, 0.56f, 0.62f};
+    Color ground{0.30f, 0.27f, 0.26f};
+    Color rim{0.22f, 0.24f, 0.28f};
+};
+
+class MeshPass {
+public:
+    bool Init(std::string& error);
+    void Release();
+    void Draw(const ViewSetup& view, const Lighting& lighting, FrameStats& stats);
+
+    // Uploaded meshes (tests: uploads happen once per version).
+    std::size_t cachedMeshes() const { return cache_.size(); }
+    std::uint64_t uploads() const { return uploads_; }
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> owner;
+        std::uint64_t version = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        std::size_t vertexBytes = 0, indexBytes = 0;
+        struct Range {
+            std::uint32_t first = 0, count = 0;
+        };
+        std::vector<Range> subMeshes;
+        std::uint64_t lastFrame = 0;
+        bool valid = false;
+    };
+    struct Item {
+        const Material* material;
+        const GpuMesh* mesh;
+        std::uint32_t first, count;
+        Matrix4x4 model;
+        float depth;
+    };
+
+    GpuMesh* Prepare(const std::shared_ptr<Mesh>& mesh);
+    void Upload(const Mesh& mesh, GpuMesh& gpu);
+    void Evict();
+    void DrawItems(const std::vector<Item>& items, FrameStats& stats);
+
+    GlProgram program_;
+    int uModel_ = -1, uNormalMatrix_ = -1, uViewProjection_ = -1, uColor_ = -1, uEmission_ = -1;
+    int uTowardsLight_ = -1, uLight_ = -1, uSky_ = -1, uGround_ = -1, uRim_ = -1, uCamera_ = -1;
+    std::unordered_map<const Mesh*, GpuMesh> cache_;
+    std::vector<Item> opaque_, blended_, additive_;
+    std::vector<unsigned char> vertexScratch_;
+    std::vector<std::uint32_t> indexScratch_;
+    std::uint64_t frame_ = 0;
+    std::uint64_t uploads_ = 0;
+};
+
+} // namespace engine::sdl

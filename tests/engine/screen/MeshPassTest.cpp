@@ -1,0 +1,139 @@
+// Lit meshes: colours per material slot, uploads once per mesh version, layers, blending.
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "tests/engine/screen/ScreenFixture.h"
+
+#include <GLES3/gl3.h>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+
+using namespace engine;
+using namespace testing_support;
+
+namespace {
+
+class Meshes : public ScreenTest {
+protected:
+    // A camera three units in front of the origin, looking at it along +z.
+    sdl::ViewSetup View() const {
+        sdl::ViewSetup v;
+        const float aspect =
+            static_cast<float>(screen.drawableWidth()) / static_cast<float>(screen.drawableHeight());
+        v.cameraPosition = {0, 0, -3};
+        v.viewProjection = glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.3f, 100.0f) *
+                           glm::lookAtLH(v.cameraPosition, Vector3(0, 0, 0), Vector3(0, 1, 0));
+        return v;
+    }
+    GameObject* Solid(std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr<Material>> materials) {
+        GameObject* o = GameObject::Create("solid");
+        o->AddComponent<MeshFilter>(std::move(mesh));
+        o->AddComponent<MeshRenderer>(std::move(materials));
+        return o;
+    }
+    // Draws the backdrop and the meshes as the camera above sees them.
+    sdl::FrameStats DrawMeshes() {
+        sdl::Renderer& r = *screen.renderer();
+        r.backdropTop = r.backdropBottom = Color(0.1f, 0.1f, 0.1f);
+        screen.Draw();
+        sdl::FrameStats stats;
+        r.meshes().Draw(View(), r.lighting, stats);
+        return stats;
+    }
+    std::array<int, 3> Centre() {
+        const auto pixels = Pixels();
+        return PixelAt(pixels, screen.drawableWidth() / 2, screen.drawableHeight() / 2);
+    }
+};
+
+TEST_F(Meshes, ASolidShowsItsMaterialColourLitAndTheBackdropAroundIt) {
+    Solid(Primitives::Cube(), {Material::Create("red", Color(0.9f, 0.1f, 0.1f))});
+    const auto stats = DrawMeshes();
+    EXPECT_EQ(stats.meshes, 1);
+    const auto pixels = Pixels();
+    const auto centre = PixelAt(pixels, screen.drawableWidth() / 2, screen.drawableHeight() / 2);
+    EXPECT_GT(centre[0], 120) << "lit red";
+    EXPECT_LT(centre[1], centre[0] / 2);
+    EXPECT_LT(centre[2], centre[0] / 2);
+    EXPECT_TRUE(Near(PixelAt(pixels, 2, 2), {26, 26, 26}, 3)) << "the backdrop around it";
+}
+
+TEST_F(Meshes, EachSubMeshTakesItsSlotAndTheLastSlotServesTheRest) {
+    // Two quads side by side facing the camera, one sub-mesh each, and a third sub-mesh.
+    auto mesh = std::make_shared<Mesh>();
+    const Vector3 n{0, 0, -1};
+    auto quad = [&](float x0, float x1, float y0, float y1) {
+        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (Vector3 p : {Vector3(x0, y0, 0), Vector3(x1, y0, 0), Vector3(x1, y1, 0), Vector3(x0, y1, 0)}) {
+            mesh->vertices.push_back(p);
+            mesh->normals.push_back(n);
+        }
+        mesh->subMeshes.push_back({base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    quad(-1.0f, -0.05f, -0.5f, 0.5f);
+    quad(0.05f, 1.0f, -0.5f, 0.5f);
+    quad(-0.5f, 0.5f, 0.6f, 0.9f);
+    mesh->RecalculateBounds();
+    Solid(mesh, {Material::Create("green", Color(0.1f, 0.9f, 0.1f)),
+                 Material::Create("blue", Color(0.1f, 0.1f, 0.9f))});
+    const auto stats = DrawMeshes();
+    EXPECT_EQ(stats.meshes, 3);
+    const auto pixels = Pixels();
+    const int w = screen.drawableWidth(), h = screen.drawableHeight();
+    // The camera looks along +z with +y up and x to the right.
+    const auto left = PixelAt(pixels, w / 2 - w / 8, h / 2), right = PixelAt(pixels, w / 2 + w / 8, h / 2);
+    EXPECT_GT(left[1], left[2] + 60) << "slot 0 on the left quad";
+    EXPECT_GT(right[2], right[1] + 60) << "slot 1 on the right quad";
+    const Vector4 clip = View().viewProjection * Vector4(0, 0.75f, 0, 1);
+    const int topY = static_cast<int>((1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(h));
+    const auto top = PixelAt(pixels, w / 2, topY);
+    EXPECT_GT(top[2], top[1] + 60) << "the last slot serves the third sub-mesh";
+}
+
+TEST_F(Meshes, AMeshIsUploadedOncePerVersionAndSharedBetweenRenderers) {
+    auto cube = Primitives::Cube();
+    auto white = Material::Create("white");
+    Solid(cube, {white});
+    Solid(cube, {white});
+    DrawMeshes();
+    DrawMeshes();
+    auto& pass = screen.renderer()->meshes();
+    EXPECT_EQ(pass.uploads(), 1u);
+    EXPECT_EQ(pass.cachedMeshes(), 1u);
+    cube->MarkModified();
+    DrawMeshes();
+    EXPECT_EQ(pass.uploads(), 2u);
+}
+
+TEST_F(Meshes, BrokenMeshesAndCulledLayersAreNotDrawn) {
+    auto broken = Primitives::Cube();
+    broken->subMeshes[0].push_back(9999);
+    broken->subMeshes[0].push_back(0);
+    broken->subMeshes[0].push_back(1);
+    Solid(broken, {Material::Create("red", Color(1, 0, 0))});
+    GameObject* hidden = Solid(Primitives::Cube(), {Material::Create("red", Color(1, 0, 0))});
+    hidden->layer = 5;
+    sdl::Renderer& r = *screen.renderer();
+    r.backdropTop = r.backdropBottom = Color(0.1f, 0.1f, 0.1f);
+    screen.Draw();
+    sdl::ViewSetup view = View();
+    view.cullingMask = ~(1 << 5);
+    sdl::FrameStats stats;
+    r.meshes().Draw(view, r.lighting, stats);
+    EXPECT_EQ(stats.meshes, 0);
+    EXPECT_TRUE(Near(Centre(), {26, 26, 26}, 3));
+}
+
+TEST_F(Meshes, TransparentMaterialsBlendOverWhatIsBehind) {
+    auto glass = Material::Create("glass", Color(1.0f, 1.0f, 1.0f, 0.3f));
+    glass->blend = BlendMode::Transparent;
+    Solid(Primitives::Plane(2, 2), {glass})->transform()->SetLocalRotation(EulerToQuaternion({-90, 0, 0}));
+    DrawMeshes();
+    const auto c = Centre();
+    EXPECT_GT(c[0], 40) << "lighter than the backdrop";
+    EXPECT_LT(c[0], 200) << "but not opaque white";
+}
+
+} // namespace
