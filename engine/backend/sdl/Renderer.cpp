@@ -12,7 +12,7 @@ bool Renderer::Init(std::string& error) {
     backdropTopUniform_ = backdrop_.Uniform("uTop");
     backdropBottomUniform_ = backdrop_.Uniform("uBottom");
     glGenVertexArrays(1, &emptyVao_);
-    if (!ui_.Init(error) || !meshes_.Init(error))
+    if (!ui_.Init(error) || !meshes_.Init(error) || !particles_.Init(error))
         return false;
 
     atlas_.Reset(1024, 512);
@@ -40,6 +40,7 @@ void Renderer::Shutdown() {
     emptyVao_ = 0;
     ui_.Release();
     meshes_.Release();
+    particles_.Release();
     atlas_.Release();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/backend/sdl/Icons.h"
 #include "engine/backend/sdl/MeshPass.h"
+#include "engine/backend/sdl/ParticleBatch.h"
 #include "engine/backend/sdl/SdfAtlas.h"
 #include "engine/backend/sdl/UiBatch.h"
 #include "engine/core/Math.h"
@@ -34,6 +35,7 @@ public:
     const FrameStats& stats() const { return stats_; }
     UiBatch& ui() { return ui_; }
     MeshPass& meshes() { return meshes_; }
+    ParticleBatch& particles() { return particles_; }
     Lighting lighting;
     const SdfAtlas& atlas() const { return atlas_; }
     // The atlas cell of an icon, spanning its box plus the field padding.
@@ -54,6 +56,7 @@ private:
     std::array<AtlasRegion, static_cast<std::size_t>(Icon::Count)> icons_{};
     UiBatch ui_;
     MeshPass meshes_;
+    ParticleBatch particles_;
     FrameStats stats_;
 };
 

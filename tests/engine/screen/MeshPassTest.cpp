@@ -137,3 +137,64 @@ TEST_F(Meshes, TransparentMaterialsBlendOverWhatIsBehind) {
 }
 
 } // namespace
+
+namespace {
+
+class Particles : public Meshes {
+protected:
+    // Draws particles over a dark backdrop, as the particle step of a frame does.
+    void DrawParticles(bool additive, std::initializer_list<std::pair<Vector3, Color>> particles,
+                       float size) {
+        sdl::Renderer& r = *screen.renderer();
+        r.backdropTop = r.backdropBottom = Color(0.1f, 0.1f, 0.1f);
+        screen.Draw();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        auto& batch = r.particles();
+        sdl::ViewSetup view = View();
+        view.cameraRight = {1, 0, 0};
+        view.cameraUp = {0, 1, 0};
+        batch.Begin(view, additive);
+        for (const auto& [p, c] : particles)
+            batch.Add(p, size, 0.0f, c);
+        draws = batch.End();
+        glDisable(GL_BLEND);
+    }
+    int draws = 0;
+};
+
+TEST_F(Particles, AreRoundCameraFacingQuadsBlendedOverTheScene) {
+    DrawParticles(false, {{Vector3(0, 0, 0), Color(1, 0.2f, 0.2f, 1)}}, 1.0f);
+    EXPECT_EQ(draws, 1);
+    const auto pixels = Pixels();
+    const int w = screen.drawableWidth(), h = screen.drawableHeight();
+    const auto centre = PixelAt(pixels, w / 2, h / 2);
+    EXPECT_GT(centre[0], 200);
+    EXPECT_LT(centre[1], 90);
+    // The quad's corner is outside the round particle: the backdrop shows there.
+    const Vector4 clip = View().viewProjection * Vector4(0.48f, 0.48f, 0, 1);
+    const int cx = static_cast<int>((clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(w));
+    const int cy = static_cast<int>((1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(h));
+    EXPECT_TRUE(Near(PixelAt(pixels, cx, cy), {26, 26, 26}, 4));
+}
+
+TEST_F(Particles, AdditiveParticlesAddUp) {
+    const Color dim(0.3f, 0.3f, 0.3f, 1.0f);
+    DrawParticles(true, {{Vector3(0, 0, 0), dim}}, 1.0f);
+    const int one = Centre()[0];
+    DrawParticles(true, {{Vector3(0, 0, 0), dim}, {Vector3(0, 0, 0.01f), dim}}, 1.0f);
+    const int two = Centre()[0];
+    EXPECT_NEAR(one, 26 + 77, 4);
+    EXPECT_NEAR(two, 26 + 2 * 77, 6);
+}
+
+TEST_F(Particles, MoreThanOneBufferFullStillDrawsEveryParticle) {
+    sdl::Renderer& r = *screen.renderer();
+    auto& batch = r.particles();
+    batch.Begin(View(), false);
+    for (std::size_t i = 0; i < sdl::ParticleBatch::kMaxQuads + 10; ++i)
+        batch.Add({0, 0, 0}, 0.01f, 0.0f, Color::white());
+    EXPECT_EQ(batch.End(), 2);
+}
+
+} // namespace

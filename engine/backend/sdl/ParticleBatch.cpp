@@ -1,0 +1,110 @@
+#include "engine/backend/sdl/ParticleBatch.h"
+
+#include "engine/backend/sdl/Shaders.h"
+
+#include <GLES3/gl3.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace engine::sdl {
+
+bool ParticleBatch::Init(std::string& error) {
+    if (!program_.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error))
+        return false;
+    uViewProjection_ = program_.Uniform("uViewProjection");
+    uRight_ = program_.Uniform("uCameraRight");
+    uUp_ = program_.Uniform("uCameraUp");
+    uAdditive_ = program_.Uniform("uAdditive");
+
+    // Every quad has the same corners in the same order, so the indices are made once.
+    std::vector<std::uint16_t> indices(kMaxQuads * 6);
+    for (std::size_t q = 0; q < kMaxQuads; ++q) {
+        const auto b = static_cast<std::uint16_t>(q * 4);
+        const std::uint16_t quad[6] = {
+            b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2),
+            b, static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3)};
+        std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, cx)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, ox)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, rgba)));
+    glBindVertexArray(0);
+    vertices_.reserve(1024 * 4);
+    return true;
+}
+
+void ParticleBatch::Release() {
+    if (vao_)
+        glDeleteVertexArrays(1, &vao_);
+    if (vbo_)
+        glDeleteBuffers(1, &vbo_);
+    if (ibo_)
+        glDeleteBuffers(1, &ibo_);
+    vao_ = vbo_ = ibo_ = 0;
+    vboCapacity_ = 0;
+    program_.Release();
+}
+
+void ParticleBatch::Begin(const ViewSetup& view, bool additive) {
+    view_ = view;
+    additive_ = additive;
+    vertices_.clear();
+    draws_ = 0;
+}
+
+void ParticleBatch::Add(const Vector3& c, float size, float rotation, const Color& color) {
+    if (size <= 0 || color.a <= 0)
+        return;
+    if (vertices_.size() / 4 >= kMaxQuads)
+        Flush();
+    auto byte = [](float f) { return static_cast<std::uint8_t>(Mathf::Clamp01(f) * 255.0f + 0.5f); };
+    const float h = size * 0.5f;
+    const std::uint8_t rgba[4] = {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+    for (const auto& corner : {Vector2(-h, -h), Vector2(h, -h), Vector2(h, h), Vector2(-h, h)})
+        vertices_.push_back(
+            {c.x, c.y, c.z, corner.x, corner.y, rotation, {rgba[0], rgba[1], rgba[2], rgba[3]}});
+}
+
+int ParticleBatch::Flush() {
+    if (vertices_.empty())
+        return 0;
+    program_.Use();
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view_.viewProjection));
+    glUniform3fv(uRight_, 1, glm::value_ptr(view_.cameraRight));
+    glUniform3fv(uUp_, 1, glm::value_ptr(view_.cameraUp));
+    glUniform1f(uAdditive_, additive_ ? 1.0f : 0.0f);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes > vboCapacity_) {
+        vboCapacity_ = std::min(bytes * 2, kMaxQuads * 4 * sizeof(Vertex));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    glBindVertexArray(0);
+    vertices_.clear();
+    return ++draws_, 1;
+}
+
+int ParticleBatch::End() {
+    Flush();
+    return draws_;
+}
+
+} // namespace engine::sdl
