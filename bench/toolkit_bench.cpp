@@ -3,10 +3,14 @@
 #include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/path/PathCreator.h"
+#include "engine/path/PathMeshGenerator.h"
+#include "engine/render/Mesh.h"
 #include "engine/tween/Tweens.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -66,6 +70,36 @@ void BM_TweenChurn(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_TweenChurn)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A ring's radius change: the 20-point closed path is set again and the band rebuilt (path
+// resampled, every vertex and index rewritten).
+void BM_BandMeshRebuild(benchmark::State& state) {
+    Engine::Reset();
+    std::vector<Vector3> points;
+    for (int k = 0; k < 20; ++k) {
+        const float a = (20.0f + 18.0f * static_cast<float>(k)) * (Mathf::PI / 180.0f);
+        points.emplace_back(2.0f * std::sin(a), 0.09f, 2.0f * std::cos(a));
+    }
+    const BezierPath ring(points, true, PathSpace::XYZ);
+    GameObject* object = GameObject::Create("ring");
+    auto* creator = object->AddComponent<PathCreator>();
+    auto* generator = object->AddComponent<PathMeshGenerator>();
+    creator->SetBezierPath(ring);
+    generator->TriggerUpdate();
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount();
+        creator->SetBezierPath(ring);
+        generator->TriggerUpdate();
+        allocations += bench::AllocationCount() - before;
+        benchmark::DoNotOptimize(generator->mesh());
+    }
+    state.counters["allocs_per_rebuild"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["vertices"] = static_cast<double>(generator->mesh()->vertices.size());
+    Engine::Reset();
+}
+BENCHMARK(BM_BandMeshRebuild)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
