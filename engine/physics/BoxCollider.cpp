@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 // A zero or negative authored size gives a tiny shape rather than a degenerate one.
-float Extent(float v) { return std::max(std::fabs(v), 1e-4f); }
+float Extent(float v) {
+    return std::max(std::fabs(v), 1e-4f);
+}
 } // namespace
 
 void BoxCollider::SetSize(const Vector3& value) {

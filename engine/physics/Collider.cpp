@@ -44,7 +44,11 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::OnEnable() { detail::PhysicsWorld::Get().AddCollider(*this); }
-void Collider::OnDisable() { detail::PhysicsWorld::Get().RemoveCollider(*this); }
+void Collider::OnEnable() {
+    detail::PhysicsWorld::Get().AddCollider(*this);
+}
+void Collider::OnDisable() {
+    detail::PhysicsWorld::Get().RemoveCollider(*this);
+}
 
 } // namespace engine

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-GameObject* Collision::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+GameObject* Collision::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
 
 } // namespace engine

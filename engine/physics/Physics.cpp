@@ -4,8 +4,12 @@
 
 namespace engine {
 
-Vector3 Physics::gravity() { return detail::PhysicsWorld::Get().gravity(); }
-void Physics::SetGravity(const Vector3& value) { detail::PhysicsWorld::Get().SetGravity(value); }
+Vector3 Physics::gravity() {
+    return detail::PhysicsWorld::Get().gravity();
+}
+void Physics::SetGravity(const Vector3& value) {
+    detail::PhysicsWorld::Get().SetGravity(value);
+}
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     detail::PhysicsWorld::Get().SetLayerCollision(layerA, layerB, !ignore);
@@ -15,6 +19,8 @@ bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
     return !detail::PhysicsWorld::Get().LayersCollide(layerA, layerB);
 }
 
-std::size_t Physics::bodyCount() { return detail::PhysicsWorld::Get().bodyCount(); }
+std::size_t Physics::bodyCount() {
+    return detail::PhysicsWorld::Get().bodyCount();
+}
 
 } // namespace engine

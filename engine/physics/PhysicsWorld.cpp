@@ -14,12 +14,22 @@ namespace engine::detail {
 
 namespace {
 
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
 
-Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(const Vector3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 Rigidbody* LiveRigidbodyOn(const GameObject& object) {
     for (const auto& c : object.components())
@@ -66,8 +76,10 @@ void GatherRigidColliders(GameObject& object, bool isOwner, std::vector<Collider
 struct Filter : btOverlapFilterCallback {
     const std::array<std::uint32_t, 32>* masks = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        auto* a = static_cast<const PhysicsBody*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-        auto* b = static_cast<const PhysicsBody*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        auto* a = static_cast<const PhysicsBody*>(
+            static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        auto* b = static_cast<const PhysicsBody*>(
+            static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
         if (!a || !b || a->owner == b->owner)
             return false;
         const int la = std::clamp(a->layer, 0, 31);
@@ -81,7 +93,9 @@ constexpr float kTouchDistance = 0.01f;
 
 } // namespace
 
-btRigidBody* PhysicsBody::rigid() const { return btRigidBody::upcast(object.get()); }
+btRigidBody* PhysicsBody::rigid() const {
+    return btRigidBody::upcast(object.get());
+}
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
@@ -408,7 +422,8 @@ void PhysicsWorld::Rebuild(GameObject& owner) {
             (c->isTrigger() ? triggers : solids).push_back(c);
         const bool onlyTriggers = solids.empty() && !triggers.empty();
         const auto kind = rb->isKinematic() ? PhysicsBody::Kind::Kinematic : PhysicsBody::Kind::Dynamic;
-        PhysicsBody* main = MakeBody(owner, kind, rb, onlyTriggers ? std::move(triggers) : std::move(solids), onlyTriggers);
+        PhysicsBody* main =
+            MakeBody(owner, kind, rb, onlyTriggers ? std::move(triggers) : std::move(solids), onlyTriggers);
         if (kind == PhysicsBody::Kind::Dynamic) {
             main->rigid()->setLinearVelocity(linear);
             main->rigid()->setAngularVelocity(angular);
@@ -502,13 +517,16 @@ void PhysicsWorld::Step(float dt) {
     auto less = [](const Pair& x, const Pair& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; };
     while (i < pairs_.size() || j < current_.size()) {
         if (j == current_.size() || (i < pairs_.size() && less(pairs_[i], current_[j]))) {
-            events_.push_back({Event::Exit, pairs_[i], Ref<Collider>(pairs_[i].a), Ref<Collider>(pairs_[i].b)});
+            events_.push_back(
+                {Event::Exit, pairs_[i], Ref<Collider>(pairs_[i].a), Ref<Collider>(pairs_[i].b)});
             ++i;
         } else if (i == pairs_.size() || less(current_[j], pairs_[i])) {
-            events_.push_back({Event::Enter, current_[j], Ref<Collider>(current_[j].a), Ref<Collider>(current_[j].b)});
+            events_.push_back(
+                {Event::Enter, current_[j], Ref<Collider>(current_[j].a), Ref<Collider>(current_[j].b)});
             ++j;
         } else {
-            events_.push_back({Event::Stay, current_[j], Ref<Collider>(current_[j].a), Ref<Collider>(current_[j].b)});
+            events_.push_back(
+                {Event::Stay, current_[j], Ref<Collider>(current_[j].a), Ref<Collider>(current_[j].b)});
             ++i;
             ++j;
         }
@@ -571,9 +589,8 @@ void PhysicsWorld::CollectPairs() {
             current_.push_back(pair);
         }
     }
-    std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) {
-        return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
-    });
+    std::sort(current_.begin(), current_.end(),
+              [](const Pair& x, const Pair& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; });
     // One entry per pair, with up to four of its points.
     std::size_t out = 0;
     for (std::size_t k = 0; k < current_.size(); ++k) {
@@ -620,15 +637,27 @@ void PhysicsWorld::Deliver(const Event& e) {
                 continue;
             if (e.pair.trigger) {
                 switch (e.kind) {
-                case Event::Enter: c->OnTriggerEnter(other); break;
-                case Event::Stay: c->OnTriggerStay(other); break;
-                case Event::Exit: c->OnTriggerExit(other); break;
+                case Event::Enter:
+                    c->OnTriggerEnter(other);
+                    break;
+                case Event::Stay:
+                    c->OnTriggerStay(other);
+                    break;
+                case Event::Exit:
+                    c->OnTriggerExit(other);
+                    break;
                 }
             } else {
                 switch (e.kind) {
-                case Event::Enter: c->OnCollisionEnter(collision); break;
-                case Event::Stay: c->OnCollisionStay(collision); break;
-                case Event::Exit: c->OnCollisionExit(collision); break;
+                case Event::Enter:
+                    c->OnCollisionEnter(collision);
+                    break;
+                case Event::Stay:
+                    c->OnCollisionStay(collision);
+                    break;
+                case Event::Exit:
+                    c->OnCollisionExit(collision);
+                    break;
                 }
             }
         }

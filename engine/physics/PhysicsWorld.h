@@ -95,8 +95,8 @@ private:
     void Rebuild(GameObject& owner);
     void DestroyBody(PhysicsBody* body);
     void DestroyBodiesOf(GameObject& owner);
-    PhysicsBody* MakeBody(GameObject& owner, PhysicsBody::Kind kind, Rigidbody* rb, std::vector<Collider*> colliders,
-                          bool trigger);
+    PhysicsBody* MakeBody(GameObject& owner, PhysicsBody::Kind kind, Rigidbody* rb,
+                          std::vector<Collider*> colliders, bool trigger);
     void Place(PhysicsBody& body);
     void CollectPairs();
     void Deliver(const Event& e);

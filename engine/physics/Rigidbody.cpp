@@ -11,8 +11,12 @@ namespace engine {
 
 namespace {
 constexpr float kMinMass = 1e-7f;
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 } // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -22,10 +26,16 @@ Rigidbody::~Rigidbody() {
         detail::PhysicsWorld::Get().RemoveRigidbody(*this);
 }
 
-void Rigidbody::OnEnable() { detail::PhysicsWorld::Get().AddRigidbody(*this); }
-void Rigidbody::OnDisable() { detail::PhysicsWorld::Get().RemoveRigidbody(*this); }
+void Rigidbody::OnEnable() {
+    detail::PhysicsWorld::Get().AddRigidbody(*this);
+}
+void Rigidbody::OnDisable() {
+    detail::PhysicsWorld::Get().RemoveRigidbody(*this);
+}
 
-void Rigidbody::Changed() { detail::PhysicsWorld::Get().RigidbodyChanged(*this); }
+void Rigidbody::Changed() {
+    detail::PhysicsWorld::Get().RigidbodyChanged(*this);
+}
 
 detail::PhysicsBody* Rigidbody::Body() const {
     return registered_ ? detail::PhysicsWorld::Get().BodyOf(const_cast<Rigidbody&>(*this)) : nullptr;
@@ -94,10 +104,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     btRigidBody* r = body->rigid();
     const btVector3 f = ToBt(force);
     switch (mode) {
-    case ForceMode::Force: r->applyCentralForce(f); break;
-    case ForceMode::Acceleration: r->applyCentralForce(f * mass_); break;
-    case ForceMode::Impulse: r->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: r->setLinearVelocity(r->getLinearVelocity() + f); break;
+    case ForceMode::Force:
+        r->applyCentralForce(f);
+        break;
+    case ForceMode::Acceleration:
+        r->applyCentralForce(f * mass_);
+        break;
+    case ForceMode::Impulse:
+        r->applyCentralImpulse(f);
+        break;
+    case ForceMode::VelocityChange:
+        r->setLinearVelocity(r->getLinearVelocity() + f);
+        break;
     }
     r->activate(true);
 }
@@ -113,11 +131,19 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     btRigidBody* r = body->rigid();
     const btVector3 t = ToBt(torque);
     switch (mode) {
-    case ForceMode::Force: r->applyTorque(t); break;
-    case ForceMode::Impulse: r->applyTorqueImpulse(t); break;
+    case ForceMode::Force:
+        r->applyTorque(t);
+        break;
+    case ForceMode::Impulse:
+        r->applyTorqueImpulse(t);
+        break;
     // Mass-free modes act as if the body had unit inertia about the torque's axis.
-    case ForceMode::Acceleration: r->applyTorque(r->getInvInertiaTensorWorld().inverse() * t); break;
-    case ForceMode::VelocityChange: r->setAngularVelocity(r->getAngularVelocity() + t); break;
+    case ForceMode::Acceleration:
+        r->applyTorque(r->getInvInertiaTensorWorld().inverse() * t);
+        break;
+    case ForceMode::VelocityChange:
+        r->setAngularVelocity(r->getAngularVelocity() + t);
+        break;
     }
     r->activate(true);
 }

@@ -16,7 +16,9 @@ std::vector<Camera*>& Live() {
     return cameras;
 }
 
-float TanHalfFov(float degrees) { return std::tan(degrees * 0.5f * Mathf::Deg2Rad); }
+float TanHalfFov(float degrees) {
+    return std::tan(degrees * 0.5f * Mathf::Deg2Rad);
+}
 } // namespace
 
 float Camera::aspect() const {
@@ -68,10 +70,18 @@ Camera* Camera::main() {
     return Live().empty() ? nullptr : Live().front();
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Live(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return Live();
+}
 
-void Camera::OnEnable() { Live().push_back(this); }
-void Camera::OnDisable() { std::erase(Live(), this); }
-Camera::~Camera() { std::erase(Live(), this); }
+void Camera::OnEnable() {
+    Live().push_back(this);
+}
+void Camera::OnDisable() {
+    std::erase(Live(), this);
+}
+Camera::~Camera() {
+    std::erase(Live(), this);
+}
 
 } // namespace engine

@@ -88,7 +88,8 @@ int Font::GlyphIndex(char32_t codepoint) const {
         return asciiGlyphs_[codepoint];
     if (auto it = otherGlyphs_.find(codepoint); it != otherGlyphs_.end())
         return it->second;
-    const int glyph = codepoint <= 0x10FFFF ? stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) : 0;
+    const int glyph =
+        codepoint <= 0x10FFFF ? stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) : 0;
     otherGlyphs_.emplace(codepoint, glyph);
     return glyph;
 }
@@ -102,7 +103,8 @@ const Font::GlyphMetrics& Font::Metrics(int glyph) const {
         stbtt_GetGlyphHMetrics(&impl_->info, glyph, &advance, &bearing);
         GlyphMetrics& m = metrics_[i];
         m.advance = static_cast<float>(advance) * unitsToEm_;
-        if (!stbtt_IsGlyphEmpty(&impl_->info, glyph) && stbtt_GetGlyphBox(&impl_->info, glyph, &x0, &y0, &x1, &y1)) {
+        if (!stbtt_IsGlyphEmpty(&impl_->info, glyph) &&
+            stbtt_GetGlyphBox(&impl_->info, glyph, &x0, &y0, &x1, &y1)) {
             m.x0 = static_cast<float>(x0) * unitsToEm_;
             m.y0 = static_cast<float>(y0) * unitsToEm_;
             m.x1 = static_cast<float>(x1) * unitsToEm_;
@@ -143,7 +145,8 @@ bool Font::RenderGlyph(int glyph, float pixelSize, Bitmap& out) const {
     if (out.width <= 0 || out.height <= 0)
         return false;
     out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
-    stbtt_MakeGlyphBitmap(&impl_->info, out.pixels.data(), out.width, out.height, out.width, scale, scale, glyph);
+    stbtt_MakeGlyphBitmap(&impl_->info, out.pixels.data(), out.width, out.height, out.width, scale, scale,
+                          glyph);
     return true;
 }
 
@@ -152,8 +155,8 @@ bool Font::RenderGlyphSDF(int glyph, float pixelSize, int padding, float spread,
     if (glyph < 0 || glyph >= glyphCount_ || pixelSize <= 0 || stbtt_IsGlyphEmpty(&impl_->info, glyph))
         return false;
     int w = 0, h = 0, xo = 0, yo = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&impl_->info, unitsToEm_ * pixelSize, glyph, padding, 128, spread, &w, &h,
-                                           &xo, &yo);
+    unsigned char* sdf = stbtt_GetGlyphSDF(&impl_->info, unitsToEm_ * pixelSize, glyph, padding, 128, spread,
+                                           &w, &h, &xo, &yo);
     if (!sdf)
         return false;
     out.width = w;

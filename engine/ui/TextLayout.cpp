@@ -19,14 +19,18 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
         ++i;
         return b0;
     }
-    const int extra = b0 >= 0xF0 && b0 < 0xF5 ? 3 : b0 >= 0xE0 && b0 < 0xF0 ? 2 : b0 >= 0xC2 && b0 < 0xE0 ? 1 : -1;
+    const int extra = b0 >= 0xF0 && b0 < 0xF5   ? 3
+                      : b0 >= 0xE0 && b0 < 0xF0 ? 2
+                      : b0 >= 0xC2 && b0 < 0xE0 ? 1
+                                                : -1;
     if (extra < 0) {
         ++i;
         return 0xFFFD;
     }
     char32_t cp = b0 & (0x3F >> extra);
     for (int k = 1; k <= extra; ++k) {
-        if (i + static_cast<std::size_t>(k) >= s.size() || (byte(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) {
+        if (i + static_cast<std::size_t>(k) >= s.size() ||
+            (byte(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) {
             ++i;
             return 0xFFFD;
         }
@@ -38,7 +42,8 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -60,8 +65,9 @@ bool ParseTag(std::string_view text, std::size_t at, Tag& tag, std::size_t& end)
         ++j;
     }
     const std::size_t nameStart = j;
-    while (j < n && (std::isalpha(static_cast<unsigned char>(text[j])) ||
-                     (j > nameStart && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '-'))))
+    while (j < n &&
+           (std::isalpha(static_cast<unsigned char>(text[j])) ||
+            (j > nameStart && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '-'))))
         ++j;
     if (j == nameStart)
         return false;
@@ -80,7 +86,8 @@ bool ParseTag(std::string_view text, std::size_t at, Tag& tag, std::size_t& end)
         if (close == std::string_view::npos)
             return false;
         std::string_view value = text.substr(j + 1, close - j - 1);
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         tag.value = value;
         tag.hasValue = true;
@@ -158,7 +165,9 @@ template <class T> struct StyleStack {
     }
 };
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x00A0; }
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x00A0;
+}
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -273,7 +282,8 @@ void LayoutText(std::string_view text, const TextSettings& s, TextLayoutResult& 
                     Length len;
                     if (tag.closing)
                         mspaces.Pop();
-                    else if (tag.hasValue && ParseLength(tag.value, len, false) && len.unit != Length::Percent)
+                    else if (tag.hasValue && ParseLength(tag.value, len, false) &&
+                             len.unit != Length::Percent)
                         mspaces.Push(len);
                 }
                 i = end;
@@ -293,8 +303,9 @@ void LayoutText(std::string_view text, const TextSettings& s, TextLayoutResult& 
         const Font::GlyphMetrics& m = font->Metrics(glyph);
         const float advance = mono > 0 ? mono : m.advance * size;
         auto kerned = [&] {
-            return mono == 0 && line.previous != 0 ? line.pen + font->KerningForCodepoints(line.previous, cp) * size
-                                                   : line.pen;
+            return mono == 0 && line.previous != 0
+                       ? line.pen + font->KerningForCodepoints(line.previous, cp) * size
+                       : line.pen;
         };
         float cellX = kerned();
 
@@ -357,12 +368,16 @@ void LayoutText(std::string_view text, const TextSettings& s, TextLayoutResult& 
 
     const int column = static_cast<int>(s.alignment) % 3; // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(s.alignment) / 3;    // 0 top, 1 middle, 2 bottom
-    const float yOffset = s.rect.y + (row == 0 ? 0.0f : row == 1 ? (s.rect.height - total) * 0.5f : s.rect.height - total);
+    const float yOffset = s.rect.y + (row == 0   ? 0.0f
+                                      : row == 1 ? (s.rect.height - total) * 0.5f
+                                                 : s.rect.height - total);
     float left = s.rect.x + s.rect.width, right = s.rect.x;
     for (TextLine& l : out.lines) {
         if (&l != &out.lines.front())
             out.parsedText.push_back('\n');
-        l.x = s.rect.x + (column == 0 ? 0.0f : column == 1 ? (s.rect.width - l.width) * 0.5f : s.rect.width - l.width);
+        l.x = s.rect.x + (column == 0   ? 0.0f
+                          : column == 1 ? (s.rect.width - l.width) * 0.5f
+                                        : s.rect.width - l.width);
         l.top += yOffset;
         l.baseline += yOffset;
         left = std::min(left, l.x);

@@ -22,9 +22,15 @@ namespace engine {
 class Font;
 
 enum class TextAlignment {
-    TopLeft, Top, TopRight,
-    Left, Center, Right,
-    BottomLeft, Bottom, BottomRight,
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight,
 };
 
 struct TextSettings {
@@ -32,15 +38,15 @@ struct TextSettings {
     float fontSize = 36.0f;
     TextAlignment alignment = TextAlignment::TopLeft;
     bool richText = true;
-    bool wordWrap = false; // break lines at spaces to fit the rect's width
+    bool wordWrap = false;    // break lines at spaces to fit the rect's width
     float lineSpacing = 0.0f; // extra space between lines, in em of the label's size
     Rect rect;
 };
 
 struct LaidOutGlyph {
     char32_t codepoint = 0;
-    int glyph = 0;     // index in the font
-    float penX = 0;    // origin on the baseline
+    int glyph = 0;  // index in the font
+    float penX = 0; // origin on the baseline
     float baseline = 0;
     float cellX = 0;   // left edge of its cell: where the pen stood before it
     float advance = 0; // how far the pen moved for it (the cell width in monospace)
@@ -72,7 +78,7 @@ struct TextLayoutResult {
     std::vector<LaidOutGlyph> glyphs; // every character shown, blanks included
     std::vector<TextRun> runs;
     std::vector<TextLine> lines;
-    std::string parsedText; // the characters shown, as UTF-8, markup removed
+    std::string parsedText;      // the characters shown, as UTF-8, markup removed
     float width = 0, height = 0; // size of the laid-out text
     // Bounds of the text's lines within the rect.
     Rect bounds;

@@ -1,8 +1,8 @@
 // Rigid-body motion: gravity, the explosion push and torques in the body's own axes.
+#include "engine/physics/Rigidbody.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/support/EngineTest.h"
 
@@ -48,14 +48,14 @@ TEST_F(Rigidbodies, ExplosionPushesAwayFromTheLoweredCentreAndFallsOffWithDistan
         float radius, upwards;
         Vector3 expectedImpulse; // force 10
     } cases[] = {
-        {{4, 0, 0}, 8, 0, {5, 0, 0}},                                  // half way out: half strength
-        {{0, 0, -2}, 8, 0, {0, 0, -7.5f}},                             // a quarter out
-        {{8, 0, 0}, 8, 0, {0, 0, 0}},                                  // at the radius: nothing
-        {{20, 0, 0}, 8, 0, {0, 0, 0}},                                 // beyond it
-        {{3, 0, 0}, 0, 0, {10, 0, 0}},                                 // no radius: no fall-off
-        {{4, 0, 0}, 8, 4, {5 * 0.70710678f, 5 * 0.70710678f, 0}},      // lifted 45 degrees
-        {{0, 0, 0}, 8, 0, {0, 10, 0}},                                 // at the centre: straight up
-        {{0, 0, 0}, 8, 1, {0, 10, 0}},                                 // lowered centre below it
+        {{4, 0, 0}, 8, 0, {5, 0, 0}},                             // half way out: half strength
+        {{0, 0, -2}, 8, 0, {0, 0, -7.5f}},                        // a quarter out
+        {{8, 0, 0}, 8, 0, {0, 0, 0}},                             // at the radius: nothing
+        {{20, 0, 0}, 8, 0, {0, 0, 0}},                            // beyond it
+        {{3, 0, 0}, 0, 0, {10, 0, 0}},                            // no radius: no fall-off
+        {{4, 0, 0}, 8, 4, {5 * 0.70710678f, 5 * 0.70710678f, 0}}, // lifted 45 degrees
+        {{0, 0, 0}, 8, 0, {0, 10, 0}},                            // at the centre: straight up
+        {{0, 0, 0}, 8, 1, {0, 10, 0}},                            // lowered centre below it
     };
     for (const auto& c : cases) {
         Rigidbody* rb = Piece(c.body, 2.0f);

@@ -1,7 +1,7 @@
 // Projection between world and screen pixels, and which camera is the main one.
+#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
-#include "engine/render/Camera.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -37,9 +37,9 @@ TEST_F(Cameras, KnownPointsLandOnKnownPixels) {
         Vector3 world;
         Vector2 pixel;
     } cases[] = {
-        {{0, 0, 10}, {540, 960}},          // centre
-        {{0, 10, 10}, {540, 0}},           // top edge: +y is up, pixels grow downwards
-        {{0, -5, 10}, {540, 1440}},        // half way down
+        {{0, 0, 10}, {540, 960}},            // centre
+        {{0, 10, 10}, {540, 0}},             // top edge: +y is up, pixels grow downwards
+        {{0, -5, 10}, {540, 1440}},          // half way down
         {{10 * aspect, 0, 10}, {1080, 960}}, // right edge
         {{-5 * aspect, 5, 10}, {270, 480}},
     };

@@ -1,8 +1,8 @@
 // Rich-text layout against the real font: runs, monospace cells, markup that must vanish,
 // measurement, alignment and wrapping.
+#include "engine/ui/TextLayout.h"
 #include "engine/files/Files.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/TextLayout.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -45,8 +45,9 @@ TEST_F(TextLayouts, IncomeCounterMarkupGivesTwoRunsAndDropsTheStrayClosingTag) {
     const LaidOutGlyph& s = laid.glyphs[6];
     const LaidOutGlyph& c = laid.glyphs[8];
     EXPECT_NEAR(c.cellX + c.advance - s.cellX, Width("sec", 25.0f), 1e-3f);
-    EXPECT_NEAR(laid.width, Width("$1.5K/", 40.0f) + Width("sec", 25.0f) +
-                                font->KerningForCodepoints('/', 's') * 25.0f, 1e-3f);
+    EXPECT_NEAR(laid.width,
+                Width("$1.5K/", 40.0f) + Width("sec", 25.0f) + font->KerningForCodepoints('/', 's') * 25.0f,
+                1e-3f);
     // Both runs share the baseline of the one line.
     EXPECT_EQ(laid.lines.size(), 1u);
     EXPECT_EQ(laid.glyphs[0].baseline, laid.glyphs[8].baseline);
