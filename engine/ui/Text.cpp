@@ -1,0 +1,69 @@
+#include "engine/ui/Text.h"
+
+#include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+bool SameSettings(const TextSettings& a, const TextSettings& b) {
+    return a.font == b.font && a.fontSize == b.fontSize && a.alignment == b.alignment &&
+           a.richText == b.richText && a.wordWrap == b.wordWrap && a.lineSpacing == b.lineSpacing &&
+           a.rect == b.rect;
+}
+} // namespace
+
+Text::Text() {
+    raycastTarget = false;
+}
+
+const Font* Text::activeFont() const {
+    return font ? font : Font::Default();
+}
+
+const TextLayoutResult& Text::Layout() const {
+    const RectTransform* r = rectTransform();
+    return LayoutIn(r ? r->rect() : Rect{});
+}
+
+const TextLayoutResult& Text::LayoutIn(const Rect& rect) const {
+    TextSettings s;
+    s.font = activeFont();
+    s.fontSize = fontSize;
+    s.alignment = alignment;
+    s.richText = richText;
+    s.wordWrap = wordWrap;
+    s.lineSpacing = lineSpacing;
+    s.rect = rect;
+    if (!laidOut_ || laidOutText_ != text || !SameSettings(s, laidOutSettings_)) {
+        LayoutText(text, s, layout_);
+        laidOutText_ = text;
+        laidOutSettings_ = s;
+        laidOut_ = true;
+    }
+    return layout_;
+}
+
+float Text::preferredWidth() const {
+    TextSettings s;
+    s.font = activeFont();
+    s.fontSize = fontSize;
+    s.richText = richText;
+    s.lineSpacing = lineSpacing;
+    TextLayoutResult measure;
+    LayoutText(text, s, measure);
+    return measure.width;
+}
+
+float Text::preferredHeight() const {
+    TextSettings s;
+    s.font = activeFont();
+    s.fontSize = fontSize;
+    s.richText = richText;
+    s.lineSpacing = lineSpacing;
+    TextLayoutResult measure;
+    LayoutText(text, s, measure);
+    return measure.height;
+}
+
+} // namespace engine
