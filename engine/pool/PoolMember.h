@@ -19,7 +19,7 @@ public:
     // Out in the scene (true) or waiting in its pool (false).
     bool spawned() const { return spawned_; }
     // The pool component it belongs to; nullptr for the global pools (or when that pool is gone).
-    ObjectPool* pool() const { return pool_.Get(); }
+    ObjectPool* pool() const;
     const Template* source() const { return source_; }
 
 private:
