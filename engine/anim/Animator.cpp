@@ -95,7 +95,7 @@ bool Animator::HasState(int layer, int stateHash) const {
 }
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
-    if (!Bind() || !LayerOk(layer))
+    if (!Ready() || !LayerOk(layer))
         return;
     const int index = StateIndex(StringToHash(stateName));
     if (index < 0) {
@@ -107,7 +107,7 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 }
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
-    if (!Bind() || !LayerOk(layer))
+    if (!Ready() || !LayerOk(layer))
         return;
     const int index = StateIndex(stateHash);
     if (index < 0) {
@@ -122,7 +122,7 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (!Bind())
+    if (!Ready())
         return;
     const int i = FloatIndex(StringToHash(name));
     if (i < 0) {
@@ -134,7 +134,7 @@ void Animator::SetFloat(std::string_view name, float value) {
 }
 
 void Animator::SetFloat(int id, float value) {
-    if (!Bind())
+    if (!Ready())
         return;
     const int i = FloatIndex(id);
     if (i < 0) {
@@ -157,7 +157,7 @@ float Animator::GetFloat(int id) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (!Bind())
+    if (!Ready())
         return;
     const int hash = StringToHash(name);
     for (std::size_t i = 0; i < triggerHashes_.size(); ++i)
@@ -169,7 +169,7 @@ void Animator::SetTrigger(std::string_view name) {
 }
 
 void Animator::SetTrigger(int id) {
-    if (!Bind() || id == 0)
+    if (!Ready() || id == 0)
         return;
     for (std::size_t i = 0; i < triggerHashes_.size(); ++i) {
         if (triggerHashes_[i] != id)
@@ -187,9 +187,14 @@ void Animator::SetTrigger(int id) {
 }
 
 void Animator::Awake() {
-    if (!controller)
-        Debug::LogWarning("Animator on '" + gameObject()->name + "' has no controller");
     Bind();
+}
+
+bool Animator::Ready() {
+    if (Bind())
+        return true;
+    Debug::LogWarning("Animator on '" + gameObject()->name + "' has no controller");
+    return false;
 }
 
 void Animator::OnEnable() {

@@ -70,6 +70,8 @@ public:
 
 private:
     bool Bind();
+    // Bound, or a warning that there is nothing to animate with.
+    bool Ready();
     int StateIndex(int hash) const;
     int FloatIndex(int hash) const;
     float StateSpeed(int state) const;

@@ -134,6 +134,17 @@ TEST_F(Animation, UnknownNamesAreReportedAndChangeNothing) {
     EXPECT_TRUE(LogContains("only layer 0"));
 }
 
+TEST_F(Animation, WithoutAControllerCallsSayWhyTheyDoNothing) {
+    auto* a = GameObject::Create("bare")->AddComponent<Animator>();
+    EXPECT_EQ(WarningCount(), 0); // a controller may still be assigned after AddComponent
+    a->SetTrigger("Bounce");
+    EXPECT_TRUE(LogContains("has no controller"));
+    EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).length, 0.0f);
+    a->controller = Controller();
+    a->SetTrigger("Upgrade");
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Upgrade"));
+}
+
 TEST_F(Animation, HashesAreStableAndDistinguishNames) {
     static_assert(Animator::StringToHash("acceleration") == Animator::StringToHash("acceleration"));
     EXPECT_NE(Animator::StringToHash("Upgrade"), Animator::StringToHash("Bounce"));
