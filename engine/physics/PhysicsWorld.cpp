@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -98,7 +99,16 @@ btRigidBody* PhysicsBody::rigid() const {
 }
 
 struct PhysicsWorld::Impl {
+    Impl() {
+        // Spheres against boxes (tentacle tips against the base) by the direct test rather than
+        // the general convex one, which spends most of a step on penetration depths.
+        sphereBoxSwapped.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                               &sphereBoxSwapped);
+    }
     btDefaultCollisionConfiguration config;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, sphereBoxSwapped;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

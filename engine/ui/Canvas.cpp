@@ -41,7 +41,7 @@ void Canvas::ApplyScreen() {
         return;
     Transform* t = transform();
     const float s = scaleFactor();
-    if (auto* r = dynamic_cast<RectTransform*>(t)) {
+    if (auto* r = RectTransform::Of(t)) {
         if (r->anchorMin() != Vector2(0) || r->anchorMax() != Vector2(0))
             r->SetAnchors({0, 0}, {0, 0});
         if (r->pivot() != Vector2(0))
@@ -77,7 +77,7 @@ const std::vector<Canvas*>& Canvas::RootCanvases() {
     for (Canvas* c : Live())
         if (c->isRootCanvas())
             out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
                                                   : a->GetInstanceID() < b->GetInstanceID();
     });

@@ -6,6 +6,31 @@
 
 namespace engine {
 
+namespace {
+std::vector<Graphic*>& Plain() {
+    static std::vector<Graphic*> graphics;
+    return graphics;
+}
+} // namespace
+
+const std::vector<Graphic*>& Graphic::OnPlainTransforms() {
+    return Plain();
+}
+
+void Graphic::OnEnable() {
+    if (RectTransform* r = rectTransform())
+        r->graphics_.push_back(this);
+    else
+        Plain().push_back(this);
+}
+
+void Graphic::OnDisable() {
+    if (RectTransform* r = rectTransform())
+        std::erase(r->graphics_, this);
+    else
+        std::erase(Plain(), this);
+}
+
 RectTransform* Graphic::rectTransform() const {
     return gameObject()->transformAs<RectTransform>();
 }

@@ -33,6 +33,8 @@ struct FillVertex {
 
 class Image : public Graphic {
 public:
+    Image() : Graphic(Kind::Image) {}
+
     const Sprite* sprite = nullptr;
     // Shown instead of sprite while set.
     const Sprite* overrideSprite = nullptr;

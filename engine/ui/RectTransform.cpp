@@ -20,7 +20,7 @@ Rect RectTransform::ParentRect() const {
     Transform* p = parent();
     if (!p)
         return {};
-    if (auto* r = dynamic_cast<RectTransform*>(p))
+    if (auto* r = RectTransform::Of(p))
         return r->rect();
     if (auto* canvas = p->gameObject()->GetComponent<Canvas>())
         return canvas->rect();
@@ -49,7 +49,7 @@ void RectTransform::RefreshIn(const Rect& parentRect) {
 void RectTransform::RefreshChildren() {
     const Rect own = rect();
     for (Transform* child : children())
-        if (auto* r = dynamic_cast<RectTransform*>(child)) {
+        if (auto* r = RectTransform::Of(child)) {
             r->RefreshIn(own);
             r->RefreshChildren();
         }

@@ -22,10 +22,23 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Rect.h"
 
+#include <typeinfo>
+#include <vector>
+
 namespace engine {
 
-class RectTransform : public Transform {
+class Graphic;
+
+class RectTransform final : public Transform {
 public:
+    // The RectTransform that `t` is, or nullptr (cheaper than a dynamic_cast on hot paths).
+    static RectTransform* Of(Transform* t) {
+        return t && typeid(*t) == typeid(RectTransform) ? static_cast<RectTransform*>(t) : nullptr;
+    }
+    static const RectTransform* Of(const Transform* t) {
+        return t && typeid(*t) == typeid(RectTransform) ? static_cast<const RectTransform*>(t) : nullptr;
+    }
+
     const Vector2& anchorMin() const { return anchorMin_; }
     void SetAnchorMin(const Vector2& v);
     const Vector2& anchorMax() const { return anchorMax_; }
@@ -54,8 +67,11 @@ public:
     void Refresh();
     // Refresh against a parent rect already known (the layout pass walks down with it).
     void RefreshIn(const Rect& parentRect);
+    // The live graphics on this object, in the order they became live.
+    const std::vector<Graphic*>& graphics() const { return graphics_; }
 
 private:
+    friend class Graphic;
     template <class F> void ChangeRect(F&& change);
     void RefreshChildren();
 
@@ -65,6 +81,7 @@ private:
     Vector2 sizeDelta_{100.0f, 100.0f};
     Vector2 anchored_{0, 0};
     Vector2 written_{0, 0}; // the local position this class last set
+    std::vector<Graphic*> graphics_;
 };
 
 } // namespace engine

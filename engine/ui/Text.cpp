@@ -13,7 +13,7 @@ bool SameSettings(const TextSettings& a, const TextSettings& b) {
 }
 } // namespace
 
-Text::Text() {
+Text::Text() : Graphic(Kind::Text) {
     raycastTarget = false;
 }
 

@@ -60,29 +60,35 @@ LayoutState& S() {
 }
 
 void Emit(UiDrawList& list, const Graphic& g, const Affine3& placement, const Rect& rect, int sortingOrder) {
-    UiElement e;
+    UiElement& e = list.elements.emplace_back();
     e.gameObject = g.gameObject();
     e.object = g.gameObject();
     e.graphic = &g;
     e.toScreen = Flatten(placement);
     const float det = e.toScreen.determinant();
     e.invertible = std::fabs(det) > 1e-12f;
-    if (e.invertible)
-        e.toLocal = e.toScreen.Inverse();
     e.pixelScale = std::sqrt(std::fabs(det));
     e.rect = rect;
     e.corners[0] = e.toScreen.Apply(rect.min());
     e.corners[1] = e.toScreen.Apply({rect.xMax(), rect.yMin()});
     e.corners[2] = e.toScreen.Apply(rect.max());
     e.corners[3] = e.toScreen.Apply({rect.xMin(), rect.yMax()});
+    Vector2 lo = e.corners[0], hi = e.corners[0];
+    for (const Vector2& c : e.corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    e.screenBounds = Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
     e.color = g.drawColor();
     e.raycastTarget = g.raycastTarget;
     e.sortingOrder = sortingOrder;
-    if (const auto* image = dynamic_cast<const Image*>(&g)) {
+    if (g.kind() == Graphic::Kind::Image) {
+        const auto* image = static_cast<const Image*>(&g);
         e.kind = UiElement::Kind::Image;
         e.image = image;
         e.sprite = image->activeSprite();
-    } else if (const auto* text = dynamic_cast<const Text*>(&g)) {
+    } else {
+        const auto* text = static_cast<const Text*>(&g);
         e.kind = UiElement::Kind::Text;
         e.font = text->activeFont();
         const TextLayoutResult& laid = text->LayoutIn(rect);
@@ -90,19 +96,23 @@ void Emit(UiDrawList& list, const Graphic& g, const Affine3& placement, const Re
         e.glyphCount = static_cast<std::uint32_t>(laid.glyphs.size());
         list.glyphs.insert(list.glyphs.end(), laid.glyphs.begin(), laid.glyphs.end());
     }
-    list.elements.push_back(e);
 }
 
 void Walk(UiDrawList& list, GameObject& object, const Affine3& placement, const Rect& rect,
           int sortingOrder) {
-    for (const auto& c : object.components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->isActiveAndEnabled())
+    if (const RectTransform* r = RectTransform::Of(object.transform())) {
+        for (const Graphic* g : r->graphics())
             Emit(list, *g, placement, rect, sortingOrder);
+    } else {
+        for (const Graphic* g : Graphic::OnPlainTransforms())
+            if (g->gameObject() == &object)
+                Emit(list, *g, placement, rect, sortingOrder);
+    }
     for (Transform* child : object.transform()->children()) {
         GameObject& o = *child->gameObject();
         if (!o.activeInHierarchy())
             continue;
-        auto* r = dynamic_cast<RectTransform*>(child);
+        auto* r = RectTransform::Of(child);
         if (r)
             r->RefreshIn(rect);
         Walk(list, o, Compose(placement, Local(*child)), r ? r->RectIn(rect) : Rect{}, sortingOrder);
@@ -114,7 +124,7 @@ Affine3 PlacementUnder(Transform* t, const Transform* root) {
     if (t == root)
         return Local(*t);
     const Affine3 above = PlacementUnder(t->parent(), root);
-    if (auto* r = dynamic_cast<RectTransform*>(t))
+    if (auto* r = RectTransform::Of(t))
         r->Refresh();
     return Compose(above, Local(*t));
 }
@@ -133,7 +143,7 @@ std::optional<Vector2> LocateUi(std::string_view name) {
             if (!t->gameObject()->activeInHierarchy())
                 continue;
             if (t->gameObject()->name == name) {
-                const auto* r = dynamic_cast<const RectTransform*>(t);
+                const auto* r = RectTransform::Of(t);
                 const Vector2 centre = r ? r->rect().center() : Vector2(0);
                 return Flatten(PlacementUnder(t, canvas->transform())).Apply(centre);
             }
@@ -180,7 +190,13 @@ void UiLayout::Raycast(const UiDrawList& list, Vector2 p, std::vector<Hit>& out)
     out.clear();
     for (std::size_t i = list.elements.size(); i-- > 0;) {
         const UiElement& e = list.elements[i];
-        if (!e.raycastTarget || !e.invertible || !e.rect.Contains(e.toLocal.Apply(p)) || !e.object)
+        if (!e.raycastTarget || !e.invertible || !e.screenBounds.Contains(p))
+            continue;
+        // The bounds are exact for unrotated elements; turned ones are tested in their own space.
+        if (e.toScreen.b != 0 || e.toScreen.c != 0)
+            if (!e.rect.Contains(e.toScreen.Inverse().Apply(p)))
+                continue;
+        if (!e.object)
             continue;
         out.push_back({e.gameObject, e.graphic, i});
     }

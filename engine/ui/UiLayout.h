@@ -44,11 +44,11 @@ struct UiElement {
     const Graphic* graphic = nullptr;
     Ref<GameObject> object; // to test liveness
     UiAffine toScreen;
-    UiAffine toLocal;        // valid when invertible
     bool invertible = false; // false for a zero scale: such an element is drawn as nothing
     float pixelScale = 1;    // screen pixels per local unit
     Rect rect;               // in local space
     Vector2 corners[4];      // on screen: top-left, top-right, bottom-right, bottom-left
+    Rect screenBounds;       // the corners' bounding box
     Color color;
     bool raycastTarget = false;
     int sortingOrder = 0; // of its canvas

@@ -160,6 +160,8 @@ TEST_F(PhysicsContacts, ShapesHonourSizeCentreAndScale) {
         float touchingY, apartY;
     } cases[] = {
         {"sphere", [](GameObject& o) { o.AddComponent<SphereCollider>()->SetRadius(0.5f); }, 0.95f, 1.05f},
+        {"small sphere deep inside", [](GameObject& o) { o.AddComponent<SphereCollider>()->SetRadius(0.1f); },
+         0.0f, 0.65f},
         {"scaled box",
          [](GameObject& o) {
              o.transform()->SetLocalScale({2, 2, 2});
@@ -203,30 +205,44 @@ TEST_F(PhysicsContacts, ShapesHonourSizeCentreAndScale) {
 }
 
 TEST_F(PhysicsContacts, SolidPairsCollideAndReportTheOtherSide) {
-    GameObject* base = Base();
-    auto* baseLog = base->AddComponent<ContactLog>();
-    GameObject* ball = GameObject::Create("Ball");
-    ball->transform()->SetPosition({0, 2, 0});
-    ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
-    auto* body = ball->AddComponent<Rigidbody>();
-    auto* log = ball->AddComponent<ContactLog>();
+    // Both creation orders: the contact's sides come out of Bullet in either order.
+    for (bool ballFirst : {false, true}) {
+        SCOPED_TRACE(ballFirst ? "ball first" : "base first");
+        GameObject* ball = nullptr;
+        Rigidbody* body = nullptr;
+        auto makeBall = [&] {
+            ball = GameObject::Create("Ball");
+            ball->transform()->SetPosition({0, 2, 0});
+            ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
+            body = ball->AddComponent<Rigidbody>();
+        };
+        if (ballFirst)
+            makeBall();
+        GameObject* base = Base();
+        if (!ballFirst)
+            makeBall();
+        auto* baseLog = base->AddComponent<ContactLog>();
+        auto* log = ball->AddComponent<ContactLog>();
 
-    Frames(100, kStep);
-    EXPECT_EQ(log->collisionEnters, 1);
-    EXPECT_GT(log->collisionStays, 10);
-    EXPECT_EQ(log->enters, 0);
-    EXPECT_NEAR(ball->transform()->position().y, 1.0f, 0.05f) << "resting on the top face";
-    EXPECT_EQ(log->lastCollision.gameObject(), base);
-    ASSERT_GT(log->lastCollision.contactCount, 0u);
-    EXPECT_NEAR(log->lastCollision.contacts[0].normal.y, 1.0f, 1e-3f) << "from the base towards the ball";
-    EXPECT_EQ(baseLog->collisionEnters, 1);
-    EXPECT_EQ(baseLog->lastCollision.rigidbody, body);
-    EXPECT_NEAR(baseLog->lastCollision.contacts[0].normal.y, -1.0f, 1e-3f);
+        Frames(100, kStep);
+        EXPECT_EQ(log->collisionEnters, 1);
+        EXPECT_GT(log->collisionStays, 10);
+        EXPECT_EQ(log->enters, 0);
+        EXPECT_NEAR(ball->transform()->position().y, 1.0f, 0.05f) << "resting on the top face";
+        EXPECT_EQ(log->lastCollision.gameObject(), base);
+        ASSERT_GT(log->lastCollision.contactCount, 0u);
+        EXPECT_NEAR(log->lastCollision.contacts[0].normal.y, 1.0f, 1e-3f) << "from the base towards the ball";
+        EXPECT_EQ(baseLog->collisionEnters, 1);
+        EXPECT_EQ(baseLog->lastCollision.rigidbody, body);
+        EXPECT_NEAR(baseLog->lastCollision.contacts[0].normal.y, -1.0f, 1e-3f);
 
-    ball->transform()->SetPosition({0, 5, 0}); // lifted by hand: the body follows
-    Frames(1, kStep);
-    EXPECT_EQ(log->collisionExits, 1);
-    EXPECT_EQ(baseLog->collisionExits, 1);
+        ball->transform()->SetPosition({0, 5, 0}); // lifted by hand: the body follows
+        Frames(1, kStep);
+        EXPECT_EQ(log->collisionExits, 1);
+        EXPECT_EQ(baseLog->collisionExits, 1);
+        DestroyImmediate(ball);
+        DestroyImmediate(base);
+    }
 }
 
 TEST_F(PhysicsContacts, IgnoredLayersNeverTouch) {

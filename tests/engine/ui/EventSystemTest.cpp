@@ -59,6 +59,17 @@ TEST_F(Events, RaycastListsTargetsTopFirst) {
     EXPECT_TRUE(EventSystem::IsPointerOverUI({1000, 900}));
 }
 
+TEST_F(Events, TurnedElementsAreHitInTheirOwnShape) {
+    auto* diamond = Box("Diamond", {400, 400, 200, 200});
+    diamond->SetPivot({0.5f, 0.5f});
+    diamond->SetAnchoredPosition({500, 500});
+    diamond->SetLocalEulerAngles({0, 0, 45});
+    diamond->gameObject()->AddComponent<Image>();
+    EXPECT_EQ(NamesAt({500, 500}), Names{"Diamond"});
+    EXPECT_EQ(NamesAt({500, 630}), Names{"Diamond"}) << "a tip of the diamond reaches 141 px down";
+    EXPECT_EQ(NamesAt({410, 410}), Names{}) << "the square's corner is no longer covered";
+}
+
 TEST_F(Events, AClickIsAPressAndReleaseOnTheSameInteractableButton) {
     int buyClicks = 0, otherClicks = 0;
     Button* buy = MakeButton("Buy", {100, 100, 400, 200}, &buyClicks);
