@@ -259,6 +259,29 @@ TEST_F(PhysicsContacts, IgnoredLayersNeverTouch) {
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 9));
 }
 
+TEST_F(PhysicsContacts, ScaleAndLayerChangesAtRunTimeReachTheBodies) {
+    Base();
+    GameObject* tip = Tip({0, 1.0f, 0}); // radius 0.25: 0.25 above the top face
+    auto* log = tip->AddComponent<ContactLog>();
+    Frames(2, kStep);
+    EXPECT_EQ(log->enters, 0);
+    tip->transform()->SetLocalScale({3, 3, 3}); // a part growing a level
+    Frames(1, kStep);
+    EXPECT_EQ(log->enters, 1);
+
+    Physics::IgnoreLayerCollision(0, 9);
+    tip->layer = Layers::NameToLayer("Decor");
+    Frames(1, kStep);
+    EXPECT_EQ(log->enters, 1) << "still touching: no new entry";
+    tip->layer = Layers::NameToLayer("Default");
+    Physics::IgnoreLayerCollision(8, 0);
+    Frames(1, kStep);
+    EXPECT_EQ(log->enters, 1) << "the layers ignore each other now";
+    Physics::IgnoreLayerCollision(8, 0, false);
+    Frames(1, kStep);
+    EXPECT_EQ(log->enters, 2);
+}
+
 TEST_F(PhysicsContacts, LeavingThePhysicsWorldForgetsPairsWithoutExit) {
     GameObject* base = Base();
     auto* baseLog = base->AddComponent<ContactLog>();
