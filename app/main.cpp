@@ -5,6 +5,7 @@
 #include "engine/backend/Script.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/ScreenBackend.h"
+#include "engine/backend/sdl/Showcase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -83,6 +84,8 @@ int RunOnScreen(const engine::CommandLine& options, const std::vector<engine::Sc
         }
         engine::PlayerPrefs::Load();
         engine::SceneManager::LoadScene(0);
+    } else if (options.showcase) {
+        engine::sdl::BuildShowcase();
     }
     if (!options.script.empty())
         return backend.RunScript(script, std::cout, std::cerr);

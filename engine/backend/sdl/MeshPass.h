@@ -32,10 +32,10 @@ struct ViewSetup {
 
 struct Lighting {
     Vector3 towardsLight = glm::normalize(Vector3(-0.35f, 0.8f, -0.45f));
-    Color light{0.72f, 0.70f, 0.66f};
-    Color sky{0.52f, 0.56f, 0.62f};
-    Color ground{0.30f, 0.27f, 0.26f};
-    Color rim{0.22f, 0.24f, 0.28f};
+    Color light{0.56f, 0.54f, 0.5f};
+    Color sky{0.46f, 0.5f, 0.56f};
+    Color ground{0.26f, 0.24f, 0.24f};
+    Color rim{0.2f, 0.22f, 0.26f};
 };
 
 class MeshPass {

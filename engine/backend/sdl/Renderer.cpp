@@ -1,8 +1,15 @@
 #include "engine/backend/sdl/Renderer.h"
 
 #include "engine/backend/sdl/Shaders.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/UiLayout.h"
 
 #include <GLES3/gl3.h>
+
+#include <algorithm>
 
 namespace engine::sdl {
 
@@ -12,25 +19,9 @@ bool Renderer::Init(std::string& error) {
     backdropTopUniform_ = backdrop_.Uniform("uTop");
     backdropBottomUniform_ = backdrop_.Uniform("uBottom");
     glGenVertexArrays(1, &emptyVao_);
-    if (!ui_.Init(error) || !meshes_.Init(error) || !particles_.Init(error))
-        return false;
-
-    atlas_.Reset(1024, 512);
-    for (std::size_t i = 0; i < icons_.size(); ++i) {
-        const Icon icon = static_cast<Icon>(i);
-        const auto field = RasteriseField(kIconInner, kIconPadding, [icon](float x, float y) {
-            return IconDistance(icon, {x, y});
-        });
-        const int size = kIconInner + 2 * kIconPadding;
-        const auto region = atlas_.Add(size, size, kIconPadding, field.data());
-        if (!region) {
-            error = "the interface atlas is too small for the icons";
-            return false;
-        }
-        icons_[i] = *region;
-    }
-    atlas_.Upload();
-    return true;
+    cameras_.reserve(8);
+    additive_.reserve(32);
+    return meshes_.Init(error) && particles_.Init(error) && interface_.Init(error);
 }
 
 void Renderer::Shutdown() {
@@ -38,44 +29,122 @@ void Renderer::Shutdown() {
     if (emptyVao_)
         glDeleteVertexArrays(1, &emptyVao_);
     emptyVao_ = 0;
-    ui_.Release();
     meshes_.Release();
     particles_.Release();
-    atlas_.Release();
+    interface_.Release();
 }
 
-UiRect Renderer::CellFrame(const AtlasRegion& region, const UiRect& box) {
-    const float inner = static_cast<float>(region.width - 2 * region.padding);
-    const float px = box.w / inner * static_cast<float>(region.padding);
-    const float py = box.h / inner * static_cast<float>(region.padding);
-    return {box.x - px, box.y - py, box.w + 2 * px, box.h + 2 * py};
+void Renderer::BackdropFor(const Color& background, Color& top, Color& bottom) {
+    top = background;
+    bottom = Color::Lerp(background, Color::white(), 0.6f);
+    top.a = bottom.a = 1.0f;
 }
 
-void Renderer::DrawBackdrop() {
+ViewSetup Renderer::ViewFor(const Camera& camera) {
+    ViewSetup v;
+    const Transform* t = camera.transform();
+    v.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    v.cameraPosition = t->position();
+    v.cameraForward = t->forward();
+    v.cameraRight = t->right();
+    v.cameraUp = t->up();
+    v.cullingMask = camera.cullingMask;
+    return v;
+}
+
+void Renderer::DrawBackdrop(const Color& top, const Color& bottom) {
     backdrop_.Use();
-    glUniform3f(backdropTopUniform_, backdropTop.r, backdropTop.g, backdropTop.b);
-    glUniform3f(backdropBottomUniform_, backdropBottom.r, backdropBottom.g, backdropBottom.b);
+    glUniform3f(backdropTopUniform_, top.r, top.g, top.b);
+    glUniform3f(backdropBottomUniform_, bottom.r, bottom.g, bottom.b);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     ++stats_.drawCalls;
 }
 
+void Renderer::DrawParticles(const ViewSetup& view) {
+    // Soft particles over what was drawn, hidden by what stands in front; alpha ones first so
+    // that glows add onto them.
+    bool begun = false;
+    additive_.clear();
+    for (Component* c : World::Get().components()) {
+        if (!c || !c->isActiveAndEnabled())
+            continue;
+        auto* system = dynamic_cast<const ParticleSystem*>(c);
+        if (!system || system->particleCount() == 0)
+            continue;
+        const int layer = system->gameObject()->layer;
+        if (layer >= 0 && layer < 32 && !(view.cullingMask & (1 << layer)))
+            continue;
+        if (system->renderer.blend == BlendMode::Additive) {
+            additive_.push_back(system);
+            continue;
+        }
+        if (!begun) {
+            particles_.Begin(view, false);
+            begun = true;
+        }
+        const Matrix4x4 toWorld = system->simulationToWorld();
+        const auto& p = system->positions();
+        for (std::size_t i = 0; i < p.size(); ++i)
+            particles_.Add(Vector3(toWorld * Vector4(p[i], 1.0f)), system->sizes()[i], 0.0f,
+                           system->colors()[i]);
+        stats_.particles += system->particleCount();
+    }
+    if (begun)
+        stats_.drawCalls += particles_.End();
+    if (additive_.empty())
+        return;
+    particles_.Begin(view, true);
+    for (const ParticleSystem* system : additive_) {
+        const Matrix4x4 toWorld = system->simulationToWorld();
+        const auto& p = system->positions();
+        for (std::size_t i = 0; i < p.size(); ++i)
+            particles_.Add(Vector3(toWorld * Vector4(p[i], 1.0f)), system->sizes()[i], 0.0f,
+                           system->colors()[i]);
+        stats_.particles += system->particleCount();
+    }
+    stats_.drawCalls += particles_.End();
+}
+
 void Renderer::Draw(int width, int height) {
     stats_ = {};
+    cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    DrawBackdrop();
+    Color top = backdropTop, bottom = backdropBottom;
+    if (!cameras_.empty())
+        BackdropFor(cameras_.front()->backgroundColor, top, bottom);
+    DrawBackdrop(top, bottom);
 
+    for (std::size_t i = 0; i < cameras_.size(); ++i) {
+        if (i > 0) {
+            // A later camera draws over the earlier ones.
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        const ViewSetup view = ViewFor(*cameras_[i]);
+        meshes_.Draw(view, lighting, stats_);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        DrawParticles(view);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    ui_.Begin(width, height, atlas_.texture());
-    ui_.Flush();
-    stats_.drawCalls += ui_.drawCalls();
+    interface_.Draw(UiLayout::Build(), width, height, stats_);
     glDisable(GL_BLEND);
 }
 

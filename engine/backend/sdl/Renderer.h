@@ -1,17 +1,20 @@
 #pragma once
 // Draws one frame of the running scene into the bound framebuffer, back to front: the
-// gradient backdrop, the lit meshes of every active MeshRenderer (grouped by material), the
-// particles, then the interface of every canvas.
+// gradient backdrop, then for every camera in depth order the lit meshes of the active
+// MeshRenderers (grouped by material) and the particles, then the interface of every canvas.
 #include "engine/backend/sdl/GlProgram.h"
-#include "engine/backend/sdl/Icons.h"
+#include "engine/backend/sdl/InterfacePass.h"
 #include "engine/backend/sdl/MeshPass.h"
 #include "engine/backend/sdl/ParticleBatch.h"
-#include "engine/backend/sdl/SdfAtlas.h"
-#include "engine/backend/sdl/UiBatch.h"
 #include "engine/core/Math.h"
 
-#include <array>
 #include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class ParticleSystem;
+} // namespace engine
 
 namespace engine::sdl {
 
@@ -28,35 +31,33 @@ public:
     void Shutdown();
     void Draw(int width, int height);
 
-    // The backdrop's colours at the top and the bottom of the screen.
+    // The backdrop without a camera; with one, it comes from the first camera's background.
     Color backdropTop{0.62f, 0.82f, 0.98f};
     Color backdropBottom{0.98f, 0.93f, 0.88f};
+    // The soft gradient a camera's background colour becomes: the colour itself at the top,
+    // paling towards the bottom.
+    static void BackdropFor(const Color& background, Color& top, Color& bottom);
+    static ViewSetup ViewFor(const Camera& camera);
+
+    Lighting lighting;
 
     const FrameStats& stats() const { return stats_; }
-    UiBatch& ui() { return ui_; }
     MeshPass& meshes() { return meshes_; }
     ParticleBatch& particles() { return particles_; }
-    Lighting lighting;
-    const SdfAtlas& atlas() const { return atlas_; }
-    // The atlas cell of an icon, spanning its box plus the field padding.
-    const AtlasRegion& IconRegion(Icon icon) const { return icons_[static_cast<std::size_t>(icon)]; }
-    // The rectangle an atlas cell must cover so that its inner box lands on `box`.
-    static UiRect CellFrame(const AtlasRegion& region, const UiRect& box);
-
-    static constexpr int kIconInner = 48;
-    static constexpr int kIconPadding = 6;
+    InterfacePass& interface() { return interface_; }
 
 private:
-    void DrawBackdrop();
+    void DrawBackdrop(const Color& top, const Color& bottom);
+    void DrawParticles(const ViewSetup& view);
 
     GlProgram backdrop_;
     int backdropTopUniform_ = -1, backdropBottomUniform_ = -1;
     unsigned emptyVao_ = 0;
-    SdfAtlas atlas_;
-    std::array<AtlasRegion, static_cast<std::size_t>(Icon::Count)> icons_{};
-    UiBatch ui_;
     MeshPass meshes_;
     ParticleBatch particles_;
+    InterfacePass interface_;
+    std::vector<Camera*> cameras_;
+    std::vector<const ParticleSystem*> additive_;
     FrameStats stats_;
 };
 

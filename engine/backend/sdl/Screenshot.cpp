@@ -8,6 +8,9 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_BMP
+#define STBI_ONLY_TGA
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -53,8 +56,8 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return true;
 }
 
-bool ReadPng(const std::string& path, int& width, int& height, std::vector<unsigned char>& rgba,
-             std::string& error) {
+bool ReadImage(const std::string& path, int& width, int& height, std::vector<unsigned char>& rgba,
+               std::string& error) {
     const auto bytes = Files::ReadAllText(path);
     if (!bytes) {
         error = "cannot read " + path;
@@ -65,7 +68,7 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<unsig
         stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
                               static_cast<int>(bytes->size()), &width, &height, &channels, 4);
     if (!pixels) {
-        error = path + " is not a PNG (" + stbi_failure_reason() + ")";
+        error = path + " is not a picture this game reads (" + stbi_failure_reason() + ")";
         return false;
     }
     rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4u);

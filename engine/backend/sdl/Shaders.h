@@ -51,7 +51,7 @@ void main() {
 // Both sides of a surface are drawn, each lit as if it faced the eye: open bands and thin
 // parts look solid from every side without knowing how the content wound them.
 inline constexpr const char* kMeshFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uTowardsLight;
@@ -71,7 +71,9 @@ void main() {
     vec4 albedo = uColor * vColor;
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     float diffuse = max((dot(n, uTowardsLight) + 0.15) / 1.15, 0.0);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+    // Cubed by hand: pow() of a rounding error below zero is not a number.
+    float edge = clamp(1.0 - dot(n, toEye), 0.0, 1.0);
+    float rim = edge * edge * edge;
     vec3 c = albedo.rgb * (ambient + uLight * diffuse) + uRim * rim + uEmission;
     fragColor = vec4(c * albedo.a, albedo.a);
 }
@@ -110,10 +112,10 @@ void main() {
 }
 )";
 
-// The interface. Every vertex carries the rectangle its shape belongs to, so one draw call
-// covers rounded rectangles (a distance field evaluated here) and atlas shapes (glyphs and
-// icons stored as distance fields); partial fills are cut on the CPU and keep the shape's
-// frame, so a cut never moves a corner.
+// The interface. Every vertex carries the shape it belongs to, so one draw call covers
+// rounded rectangles (a distance function evaluated here), atlas shapes (glyphs and icons
+// stored as distance fields) and pictures; partial fills are cut on the CPU and keep the
+// shape's frame, so a cut never moves a corner.
 inline constexpr const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -136,24 +138,26 @@ void main() {
 inline constexpr const char* kUiFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uAtlas;
+uniform sampler2D uPicture;
 in vec2 vUv;
 in vec2 vLocal;
 in vec4 vShape; // half width, half height, corner radius, mode
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    float coverage;
+    vec4 c = vColor;
     if (vShape.w < 0.5) {
         vec2 q = abs(vLocal) - vShape.xy + vShape.z;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-        coverage = clamp(0.5 - d, 0.0, 1.0);
-    } else {
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    } else if (vShape.w < 1.5) {
         float s = texture(uAtlas, vUv).r;
         float w = max(fwidth(s) * 0.7, 1.0 / 255.0);
-        coverage = smoothstep(0.5 - w, 0.5 + w, s);
+        c.a *= smoothstep(0.5 - w, 0.5 + w, s);
+    } else {
+        c *= texture(uPicture, vUv);
     }
-    float a = vColor.a * coverage;
-    fragColor = vec4(vColor.rgb * a, a);
+    fragColor = vec4(c.rgb * c.a, c.a);
 }
 )";
 

@@ -146,7 +146,7 @@ TEST_F(Screen, AScriptWritesScreenshotsOfTheFrame) {
     int w = 0, h = 0;
     std::vector<unsigned char> rgba;
     std::string error;
-    ASSERT_TRUE(sdl::ReadPng(shot, w, h, rgba, error)) << error;
+    ASSERT_TRUE(sdl::ReadImage(shot, w, h, rgba, error)) << error;
     EXPECT_EQ(w, screen.drawableWidth());
     EXPECT_EQ(h, screen.drawableHeight());
     EXPECT_TRUE(Near({rgba[0], rgba[1], rgba[2]}, Bytes(screen.renderer()->backdropTop), 3));
