@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/haptics/Haptics.h"
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
@@ -141,7 +142,10 @@ bool ScreenBackend::Open(const ScreenOptions& options, std::string& error) {
             audio_->Open(); // no device means silence
         }
         haptics_ = std::make_unique<HapticRumble>();
-        haptics_->Open();
+        if (haptics_->Open()) {
+            HapticRumble* rumble = haptics_.get();
+            Haptics::SetBackend([rumble] { rumble->Pulse(0.35f, 18); });
+        }
     }
 
     static bool hooked = false;
@@ -177,6 +181,8 @@ void ScreenBackend::Close() {
         renderer_->Shutdown();
     renderer_.reset();
     audio_.reset();
+    if (haptics_ && haptics_->isOpen())
+        Haptics::SetBackend({});
     haptics_.reset();
     if (context_)
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -219,9 +225,13 @@ void ScreenBackend::Handle(Lifecycle signal) {
         // No frame runs while the window is away, so the game hears of it now.
         Engine::PostPause(true);
         Engine::FlushPlatformEvents();
+        if (audio_)
+            audio_->SetPaused(true);
         break;
     case Lifecycle::Resume:
         Engine::PostPause(false);
+        if (audio_)
+            audio_->SetPaused(false);
         break;
     case Lifecycle::FocusGained:
         Engine::PostFocus(true);
@@ -269,6 +279,8 @@ void ScreenBackend::Step(float dt, bool acceptInput) {
         DrawFrame();
     } else {
         Engine::Tick(dt);
+        if (audio_)
+            audio_->Sync();
     }
     Present();
 }

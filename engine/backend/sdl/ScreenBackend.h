@@ -64,6 +64,8 @@ public:
 
     SDL_Window* window() const { return window_; }
     Renderer* renderer() const { return renderer_.get(); }
+    // Null when sound was not asked for; closed when there is no device.
+    AudioMixer* audio() const { return audio_.get(); }
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }
     int msaaSamples() const { return msaaSamples_; }

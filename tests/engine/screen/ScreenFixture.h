@@ -20,6 +20,7 @@ protected:
         screen.Close();
         EngineTest::TearDown();
     }
+    // The default 540x960 window is shrunk to 180x320 to keep software rendering quick.
     void OpenWith(engine::sdl::ScreenOptions options) {
         EngineTest::SetUp();
         options.width = options.width == 540 ? 180 : options.width;

@@ -1,0 +1,187 @@
+// The interface as drawn: shapes and their corners, fills, icons, glyphs, pictures, and how
+// few draw calls they take.
+#include "engine/backend/sdl/Screenshot.h"
+#include "engine/core/GameObject.h"
+#include "engine/files/Files.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/screen/ScreenFixture.h"
+
+using namespace engine;
+using namespace testing_support;
+
+namespace {
+
+constexpr Color kInk{0.95f, 0.75f, 0.2f};
+constexpr std::array<int, 3> kPaper{26, 26, 26};
+
+class Interface : public ScreenTest {
+protected:
+    // 360x640 pixels: the 1080x1920 canvas at a third.
+    void SetUp() override {
+        sdl::ScreenOptions options;
+        options.width = 360;
+        options.height = 640;
+        OpenWith(options);
+        GameObject* c = GameObject::CreateWith<RectTransform>("Canvas");
+        c->AddComponent<Canvas>();
+        canvas = c->transform();
+        screen.renderer()->backdropTop = screen.renderer()->backdropBottom = Color(0.1f, 0.1f, 0.1f);
+    }
+    // An image whose top-left corner is at (x, y) on the canvas.
+    Image* Element(const char* name, Rect at, const Sprite* sprite, Color color = kInk) {
+        GameObject* o = GameObject::CreateWith<RectTransform>(name, canvas);
+        auto* r = o->transformAs<RectTransform>();
+        r->SetAnchors({0, 0}, {0, 0});
+        r->SetPivot({0, 0});
+        r->SetSizeDelta(at.size());
+        r->SetAnchoredPosition(at.min());
+        auto* image = o->AddComponent<Image>();
+        image->sprite = sprite;
+        image->color = color;
+        return image;
+    }
+    // The pixel at a canvas point, after drawing the interface as it stands.
+    std::array<int, 3> At(Vector2 canvasPoint) {
+        if (pixels.empty()) {
+            screen.Draw();
+            pixels = Pixels();
+        }
+        const Vector2 p = canvasPoint / 3.0f;
+        return PixelAt(pixels, static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    std::array<int, 3> Ink() const { return Bytes(kInk); }
+
+    Transform* canvas = nullptr;
+    std::vector<unsigned char> pixels;
+};
+
+TEST_F(Interface, PlainRoundedAndRoundShapesHaveTheirCorners) {
+    const Sprite* rounded = Sprites::RegisterProcedural("rounded_test", {120, 120}); // corners of 60
+    const Sprite* circle = Sprites::RegisterProcedural("circle", {64, 64});
+    struct Case {
+        const Sprite* sprite;
+        float y;
+        bool cornerInked;
+    } cases[] = {{nullptr, 60, true}, {rounded, 420, false}, {circle, 780, false}};
+    for (const auto& c : cases)
+        Element("shape", {90, c.y, 300, 300}, c.sprite);
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Near(At({240, c.y + 150}), Ink(), 3)) << "centre of the shape at " << c.y;
+        EXPECT_TRUE(Near(At({96, c.y + 6}), c.cornerInked ? Ink() : kPaper, 3))
+            << "corner of the shape at " << c.y;
+    }
+    // The rounded shape keeps straight edges between its corners.
+    EXPECT_TRUE(Near(At({240, 420 + 4}), Ink(), 3));
+}
+
+TEST_F(Interface, FillsShowTheirPartAndKeepTheShapesCorners) {
+    Image* bar = Element("bar", {60, 60, 600, 150}, nullptr);
+    bar->type = ImageType::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->SetFillAmount(0.5f);
+    Image* column = Element("column", {720, 60, 150, 600}, nullptr);
+    column->type = ImageType::Filled;
+    column->fillMethod = FillMethod::Vertical;
+    column->SetFillAmount(0.5f);
+    Image* dial = Element("dial", {60, 900, 600, 600}, Sprites::RegisterProcedural("circle", {64, 64}));
+    dial->type = ImageType::Filled;
+    dial->fillMethod = FillMethod::Radial360;
+    dial->fillOrigin = FillOrigin::Top360;
+    dial->SetFillAmount(0.25f);
+
+    EXPECT_TRUE(Near(At({200, 135}), Ink(), 3)) << "the filled left half";
+    EXPECT_TRUE(Near(At({520, 135}), kPaper, 3)) << "the empty right half";
+    EXPECT_TRUE(Near(At({795, 550}), Ink(), 3)) << "a vertical fill grows from the bottom";
+    EXPECT_TRUE(Near(At({795, 170}), kPaper, 3));
+    EXPECT_TRUE(Near(At({460, 1100}), Ink(), 3)) << "a quarter turn from the top covers the upper right";
+    EXPECT_TRUE(Near(At({260, 1100}), kPaper, 3));
+    EXPECT_TRUE(Near(At({460, 1300}), kPaper, 3));
+    EXPECT_TRUE(Near(At({640, 920}), kPaper, 3)) << "the round shape's corner stays cut inside the fill";
+}
+
+TEST_F(Interface, IconsAreDrawnFromTheirShapes) {
+    Element("coin", {240, 600, 600, 600}, Sprites::RegisterProcedural("coin", {64, 64}));
+    EXPECT_TRUE(Near(At({540 + 0.8f * 300, 900}), Ink(), 12)) << "the coin's rim";
+    EXPECT_TRUE(Near(At({540, 900}), kPaper, 12)) << "the slot in its middle";
+    EXPECT_TRUE(Near(At({540 + 0.68f * 300, 900}), kPaper, 24)) << "the groove inside the rim";
+}
+
+TEST_F(Interface, LabelsDrawGlyphsInsideTheirRectOnce) {
+    GameObject* o = GameObject::CreateWith<RectTransform>("label", canvas);
+    auto* r = o->transformAs<RectTransform>();
+    r->SetAnchors({0, 0}, {0, 0});
+    r->SetPivot({0, 0});
+    r->SetSizeDelta({600, 200});
+    r->SetAnchoredPosition({60, 300});
+    auto* text = o->AddComponent<Text>();
+    text->text = "Hello";
+    text->fontSize = 150;
+    text->color = Color::white();
+    screen.Draw();
+    pixels = Pixels();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 360; ++x) {
+            const auto p = PixelAt(pixels, x, y);
+            if (p[0] < 128)
+                continue;
+            const bool inRect = x >= 20 && x < 220 && y >= 100 && y < 167;
+            (inRect ? inside : outside) += 1;
+        }
+    EXPECT_GT(inside, 300) << "strokes of five letters";
+    EXPECT_EQ(outside, 0);
+    auto& ui = screen.renderer()->interface();
+    EXPECT_EQ(ui.glyphsCached(), 4u) << "H, e, l, o";
+    screen.Draw();
+    EXPECT_EQ(ui.glyphsCached(), 4u);
+}
+
+TEST_F(Interface, PicturesComeFromFilesAndABrokenOneIsAPlainShape) {
+    const std::string path = Files::Join(TempDir(), "red.png");
+    std::string error;
+    std::vector<unsigned char> red;
+    for (int i = 0; i < 4; ++i)
+        red.insert(red.end(), {230, 20, 20, 255});
+    ASSERT_TRUE(sdl::WritePng(path, 2, 2, red, error)) << error;
+    const Sprite* picture = Sprites::RegisterFile("red", path);
+    ASSERT_NE(picture, nullptr);
+    Element("picture", {60, 60, 300, 300}, picture, Color::white());
+    EXPECT_TRUE(Near(At({210, 210}), {230, 20, 20}, 3));
+
+    // A picture that turns out unreadable when first drawn: a plain shape and a warning.
+    const std::string broken = Files::Join(TempDir(), "broken.png");
+    ASSERT_TRUE(sdl::WritePng(broken, 2, 2, red, error));
+    const Sprite* later = Sprites::RegisterFile("broken", broken);
+    ASSERT_NE(later, nullptr);
+    ASSERT_TRUE(Files::WriteAllText(broken, "not a picture"));
+    Element("broken", {60, 600, 300, 300}, later, kInk);
+    pixels.clear();
+    EXPECT_TRUE(Near(At({210, 750}), Ink(), 3));
+    EXPECT_TRUE(LogContains("broken")) << "the warning names the sprite";
+}
+
+TEST_F(Interface, ShapesIconsAndTextShareOneDrawCallAndPicturesSplitIt) {
+    const Sprite* rounded = Sprites::RegisterProcedural("rounded_test", {60, 60});
+    Element("a", {0, 0, 100, 100}, rounded);
+    Element("b", {100, 0, 100, 100}, Sprites::RegisterProcedural("gear", {64, 64}));
+    GameObject* o = GameObject::CreateWith<RectTransform>("label", canvas);
+    o->AddComponent<Text>()->text = "x";
+    screen.Draw();
+    EXPECT_EQ(screen.renderer()->stats().drawCalls, 2) << "the backdrop and the whole interface";
+
+    std::vector<unsigned char> white(16, 255);
+    std::string error;
+    const std::string path = Files::Join(TempDir(), "white.png");
+    ASSERT_TRUE(sdl::WritePng(path, 2, 2, white, error));
+    Element("picture", {200, 0, 100, 100}, Sprites::RegisterFile("white", path));
+    Element("after", {300, 0, 100, 100}, nullptr);
+    screen.Draw();
+    EXPECT_EQ(screen.renderer()->stats().drawCalls, 3)
+        << "a picture starts a call of its own, and what follows it rides along";
+}
+
+} // namespace
