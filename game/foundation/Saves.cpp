@@ -118,8 +118,10 @@ void Load(State& s) {
     const LevelsManager* levels = LevelsManager::Instance();
     if (levels)
         s.LevelsCount = static_cast<int>(levels->Levels().size());
+    // Without a data folder there is no file of ours to read (and "data" in the working folder
+    // is not one).
     const std::string path = Saves::FILE_PATH();
-    if (engine::Files::Exists(path)) {
+    if (!engine::Application::persistentDataPath.empty() && engine::Files::Exists(path)) {
         s.Datas = ReadRecords(path);
         s.LevelsCount = std::max(s.LevelsCount, static_cast<int>(s.Datas.size()));
     }
