@@ -1,7 +1,9 @@
 #include "game/foundation/HelperMethods.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "game/foundation/NumberPattern.h"
 
 #include <limits>
@@ -64,6 +66,16 @@ bool HelperMethods::IsMobile() {
 #else
     return engine::Input::touchCount() > 0;
 #endif
+}
+
+engine::Vector2 HelperMethods::WorldToScreen(const engine::Vector3& point3D, const engine::Camera& _camera) {
+    const engine::Vector3 screen = _camera.WorldToScreenPoint(point3D);
+    return {screen.x, screen.y};
+}
+
+engine::Vector3 HelperMethods::ScreenToWorld(const engine::Vector2& point2D, const engine::Camera& _camera) {
+    const float depth = -_camera.transform()->position().z;
+    return _camera.ScreenToWorldPoint({point2D.x, point2D.y, depth});
 }
 
 engine::Routine HelperMethods::WaitAndDo(float time, std::function<void()> action) {

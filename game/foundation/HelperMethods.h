@@ -1,6 +1,7 @@
 #pragma once
 // The SDK's toolbox: platform tests, delayed actions, frame pacing, collection helpers and the
 // SDK's own money text.
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "game/foundation/EnumValues.h"
@@ -13,6 +14,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace engine {
+class Camera;
+}
 
 namespace OrvikSDK::Internal::Tools {
 
@@ -57,6 +62,12 @@ class HelperMethods {
 public:
     // A phone build, or any build while a finger is on the screen.
     static bool IsMobile();
+
+    // The screen position (pixels, origin top left) at which `_camera` sees the world point.
+    static engine::Vector2 WorldToScreen(const engine::Vector3& point3D, const engine::Camera& _camera);
+    // The world point `_camera` sees at the screen position, as far in front of the camera as
+    // the camera is behind the plane z = 0 (minus its world z).
+    static engine::Vector3 ScreenToWorld(const engine::Vector2& point2D, const engine::Camera& _camera);
 
     // Timed routines, to be started on a component; they stop with it.
     static engine::Routine WaitAndDo(float time, std::function<void()> action);

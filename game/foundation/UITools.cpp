@@ -1,6 +1,10 @@
 #include "game/foundation/UITools.h"
 
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "game/foundation/NumberPattern.h"
+
+#include <vector>
 
 namespace Tovalin::UI::Tools {
 
@@ -30,6 +34,13 @@ const Row* Rows() {
 }
 
 } // namespace
+
+bool UITools::IsPointerOverUI() {
+    // Asked every frame by the sculpture and the camera: one list, kept, allocates nothing.
+    static std::vector<engine::RaycastResult> hits;
+    engine::EventSystem::RaycastAll(engine::Vector2(engine::Input::mousePosition()), hits);
+    return !hits.empty();
+}
 
 std::string UITools::ShrinkWorker(std::uint64_t Value) {
     const NumberCulture& culture = NumberCulture::Current();

@@ -1,5 +1,6 @@
 #pragma once
-// The game's own interface tools: the short money text shown everywhere.
+// The game's own interface tools: whether the pointer is on the interface, and the short
+// money text shown everywhere.
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -10,6 +11,11 @@ namespace Tovalin::UI::Tools {
 
 class UITools {
 public:
+    // Whether the pointer (the first touch on a touch screen) is over an interface element
+    // that takes pointer hits, a transparent one included; presses there are not meant for
+    // the scene.
+    static bool IsPointerOverUI();
+
     // A coin amount shortened to a few significant digits and a unit letter (K, M, B, T, Qa,
     // Qi), with the current culture's separators: 1234 is 1.23K, 999999 is 1000K.
     static std::string ShrinkWorker(std::uint64_t Value);
