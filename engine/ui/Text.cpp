@@ -44,7 +44,8 @@ const TextLayoutResult& Text::LayoutIn(const Rect& rect) const {
     return layout_;
 }
 
-float Text::preferredWidth() const {
+// The text's natural extent: laid out without a rect, so nothing wraps or clips.
+TextLayoutResult Text::Measure() const {
     TextSettings s;
     s.font = activeFont();
     s.fontSize = fontSize;
@@ -52,18 +53,10 @@ float Text::preferredWidth() const {
     s.lineSpacing = lineSpacing;
     TextLayoutResult measure;
     LayoutText(text, s, measure);
-    return measure.width;
+    return measure;
 }
 
-float Text::preferredHeight() const {
-    TextSettings s;
-    s.font = activeFont();
-    s.fontSize = fontSize;
-    s.richText = richText;
-    s.lineSpacing = lineSpacing;
-    TextLayoutResult measure;
-    LayoutText(text, s, measure);
-    return measure.height;
-}
+float Text::preferredWidth() const { return Measure().width; }
+float Text::preferredHeight() const { return Measure().height; }
 
 } // namespace engine

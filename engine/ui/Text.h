@@ -37,6 +37,7 @@ public:
     const std::string& GetParsedText() const { return Layout().parsedText; }
 
 private:
+    TextLayoutResult Measure() const;
     mutable TextLayoutResult layout_;
     mutable std::string laidOutText_;
     mutable TextSettings laidOutSettings_;
