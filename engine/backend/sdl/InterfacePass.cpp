@@ -173,7 +173,8 @@ void InterfacePass::DrawImage(const UiElement& e) {
     e.image->FillGeometry(e.rect, fill_);
     if (fill_.empty())
         return;
-    float radius = 0, mode = UiBatch::kShape;
+    float radius = 0;
+    UiBatch::Mode mode = UiBatch::kShape;
     if (look == Look::Rounded)
         radius = std::min(e.sprite->size.x, e.sprite->size.y) * 0.5f * e.pixelScale;
     else if (look == Look::Circle)
@@ -182,8 +183,7 @@ void InterfacePass::DrawImage(const UiElement& e) {
         mode = UiBatch::kField;
     else if (look == Look::Picture)
         mode = UiBatch::kPicture;
-    if (look == Look::Picture)
-        batch_.SetPicture(picture);
+    batch_.Use(mode, picture);
     triangles_.clear();
     for (const FillVertex& f : fill_) {
         const Vector2 uv = look == Look::Icon ? CellUv(IconRegion(icon), f.uv) : f.uv;
@@ -195,6 +195,7 @@ void InterfacePass::DrawImage(const UiElement& e) {
 void InterfacePass::DrawText(const UiElement& e, const UiDrawList& list) {
     if (!e.font || e.color.a <= 0.0f)
         return;
+    batch_.Use(UiBatch::kField);
     for (std::uint32_t i = 0; i < e.glyphCount; ++i) {
         const LaidOutGlyph& g = list.glyphs[e.firstGlyph + i];
         if (!g.visible())
@@ -231,8 +232,8 @@ void InterfacePass::Draw(const UiDrawList& list, int width, int height, FrameSta
         else
             DrawText(e, list);
     }
-    stats.uiVertices += static_cast<int>(batch_.vertexCount());
     batch_.Flush();
+    stats.uiVertices += static_cast<int>(batch_.verticesDrawn());
     stats.drawCalls += batch_.drawCalls();
 }
 

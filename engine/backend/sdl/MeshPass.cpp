@@ -177,6 +177,12 @@ void MeshPass::DrawItems(const std::vector<Item>& items, FrameStats& stats) {
 }
 
 void MeshPass::Draw(const ViewSetup& view, const Lighting& lighting, FrameStats& stats) {
+    Collect(view, stats);
+    DrawOpaque(view, lighting, stats);
+    DrawBlended(stats);
+}
+
+void MeshPass::Collect(const ViewSetup& view, FrameStats& stats) {
     ++frame_;
     opaque_.clear();
     blended_.clear();
@@ -220,15 +226,16 @@ void MeshPass::Draw(const ViewSetup& view, const Lighting& lighting, FrameStats&
     }
     if (frame_ % kEvictEvery == 0)
         Evict();
-    if (opaque_.empty() && blended_.empty() && additive_.empty())
-        return;
-
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
     std::sort(blended_.begin(), blended_.end(),
               [](const Item& a, const Item& b) { return a.depth > b.depth; });
+}
 
+void MeshPass::DrawOpaque(const ViewSetup& view, const Lighting& lighting, FrameStats& stats) {
+    if (opaque_.empty() && blended_.empty() && additive_.empty())
+        return;
     program_.Use();
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     glUniform3fv(uCamera_, 1, glm::value_ptr(view.cameraPosition));
@@ -243,6 +250,15 @@ void MeshPass::Draw(const ViewSetup& view, const Lighting& lighting, FrameStats&
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     DrawItems(opaque_, stats);
+    glBindVertexArray(0);
+}
+
+void MeshPass::DrawBlended(FrameStats& stats) {
+    if (blended_.empty() && additive_.empty())
+        return;
+    program_.Use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -43,6 +43,10 @@ public:
     bool Init(std::string& error);
     void Release();
     void Draw(const ViewSetup& view, const Lighting& lighting, FrameStats& stats);
+    // The same in steps, for drawing something between the solid and the see-through parts.
+    void Collect(const ViewSetup& view, FrameStats& stats);
+    void DrawOpaque(const ViewSetup& view, const Lighting& lighting, FrameStats& stats);
+    void DrawBlended(FrameStats& stats);
 
     // Uploaded meshes (tests: uploads happen once per version).
     std::size_t cachedMeshes() const { return cache_.size(); }

@@ -18,6 +18,7 @@ bool Renderer::Init(std::string& error) {
         return false;
     backdropTopUniform_ = backdrop_.Uniform("uTop");
     backdropBottomUniform_ = backdrop_.Uniform("uBottom");
+    backdropRowsUniform_ = backdrop_.Uniform("uRows");
     glGenVertexArrays(1, &emptyVao_);
     cameras_.reserve(8);
     additive_.reserve(32);
@@ -56,8 +57,9 @@ void Renderer::DrawBackdrop(const Color& top, const Color& bottom) {
     backdrop_.Use();
     glUniform3f(backdropTopUniform_, top.r, top.g, top.b);
     glUniform3f(backdropBottomUniform_, bottom.r, bottom.g, bottom.b);
+    glUniform1f(backdropRowsUniform_, static_cast<float>(shaders::kBackdropRows));
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (shaders::kBackdropRows + 1));
     glBindVertexArray(0);
     ++stats_.drawCalls;
 }
@@ -109,20 +111,25 @@ void Renderer::DrawParticles(const ViewSetup& view) {
 
 void Renderer::Draw(int width, int height) {
     stats_ = {};
+    // By depth, keeping the order they went live in for equal depths. A handful of cameras:
+    // sorted in place, as std::stable_sort would take a buffer from the heap every frame.
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (std::size_t i = 1; i < cameras_.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
 
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     Color top = backdropTop, bottom = backdropBottom;
     if (!cameras_.empty())
         BackdropFor(cameras_.front()->backgroundColor, top, bottom);
-    DrawBackdrop(top, bottom);
+    if (cameras_.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        DrawBackdrop(top, bottom);
+    }
 
     for (std::size_t i = 0; i < cameras_.size(); ++i) {
         if (i > 0) {
@@ -131,7 +138,17 @@ void Renderer::Draw(int width, int height) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         const ViewSetup view = ViewFor(*cameras_[i]);
-        meshes_.Draw(view, lighting, stats_);
+        meshes_.Collect(view, stats_);
+        meshes_.DrawOpaque(view, lighting, stats_);
+        if (i == 0) {
+            // The backdrop goes behind the solids, only where they left the far plane: what
+            // they cover is never shaded twice.
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            DrawBackdrop(top, bottom);
+        }
+        meshes_.DrawBlended(stats_);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);

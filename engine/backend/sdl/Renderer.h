@@ -51,7 +51,7 @@ private:
     void DrawParticles(const ViewSetup& view);
 
     GlProgram backdrop_;
-    int backdropTopUniform_ = -1, backdropBottomUniform_ = -1;
+    int backdropTopUniform_ = -1, backdropBottomUniform_ = -1, backdropRowsUniform_ = -1;
     unsigned emptyVao_ = 0;
     MeshPass meshes_;
     ParticleBatch particles_;

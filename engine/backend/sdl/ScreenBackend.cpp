@@ -113,7 +113,7 @@ bool ScreenBackend::Open(const ScreenOptions& options, std::string& error) {
     if (!context) {
         if (window_)
             SDL_DestroyWindow(window_);
-        window_ = CreateWindow(options_, false);
+        window_ = CreateWindow(options_, true);
         context = window_ ? SDL_GL_CreateContext(window_) : nullptr;
     }
     if (!window_ || !context) {
@@ -137,15 +137,9 @@ bool ScreenBackend::Open(const ScreenOptions& options, std::string& error) {
             Close();
             return false;
         }
-        if (options_.sound) {
-            audio_ = std::make_unique<AudioMixer>();
-            audio_->Open(); // no device means silence
-        }
-        haptics_ = std::make_unique<HapticRumble>();
-        if (haptics_->Open()) {
-            HapticRumble* rumble = haptics_.get();
-            Haptics::SetBackend([rumble] { rumble->Pulse(0.35f, 18); });
-        }
+        // Sound and rumble devices open once the first frame is on screen: looking for them
+        // can take a good part of start-up where there are none.
+        devicesPending_ = true;
     }
 
     static bool hooked = false;
@@ -158,6 +152,7 @@ bool ScreenBackend::Open(const ScreenOptions& options, std::string& error) {
     }
     g_active = this;
     closeRequested_ = false;
+    presentedFrames_ = 0;
     swapInterval_ = -1000;
     Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     return true;
@@ -180,6 +175,7 @@ void ScreenBackend::Close() {
     if (renderer_)
         renderer_->Shutdown();
     renderer_.reset();
+    devicesPending_ = false;
     audio_.reset();
     if (haptics_ && haptics_->isOpen())
         Haptics::SetBackend({});
@@ -271,7 +267,22 @@ void ScreenBackend::Present() {
     SDL_GL_SwapWindow(window_);
 }
 
+void ScreenBackend::OpenDevices() {
+    devicesPending_ = false;
+    if (options_.sound) {
+        audio_ = std::make_unique<AudioMixer>();
+        audio_->Open(); // no device means silence
+    }
+    haptics_ = std::make_unique<HapticRumble>();
+    if (haptics_->Open()) {
+        HapticRumble* rumble = haptics_.get();
+        Haptics::SetBackend([rumble] { rumble->Pulse(0.35f, 18); });
+    }
+}
+
 void ScreenBackend::Step(float dt, bool acceptInput) {
+    if (devicesPending_ && presentedFrames_ > 0)
+        OpenDevices();
     PumpEvents(acceptInput);
     if (closeRequested_)
         return;
@@ -283,6 +294,7 @@ void ScreenBackend::Step(float dt, bool acceptInput) {
             audio_->Sync();
     }
     Present();
+    ++presentedFrames_;
 }
 
 void ScreenBackend::Frame() {

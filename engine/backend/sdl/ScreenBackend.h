@@ -12,6 +12,7 @@
 #include "engine/backend/ScriptRunner.h"
 #include "engine/backend/sdl/EventTranslator.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -81,6 +82,7 @@ private:
     void ApplySwapInterval(int interval);
     void DrawFrame();
     void Present();
+    void OpenDevices();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -93,6 +95,8 @@ private:
     int msaaSamples_ = 0;
     int swapInterval_ = -1000; // none applied yet
     bool closeRequested_ = false;
+    bool devicesPending_ = false;
+    std::uint64_t presentedFrames_ = 0;
     bool scripted_ = false;
     // Screenshots resolve the multisampled frame into this single-sample target.
     unsigned resolveFramebuffer_ = 0, resolveColor_ = 0;

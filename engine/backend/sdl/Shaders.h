@@ -2,34 +2,35 @@
 // The renderer's shaders, GLSL ES 3.00: the same sources run on phones and on the desktop.
 namespace engine::sdl::shaders {
 
-// A full-screen triangle from the vertex id; colours blend from the bottom to the top. A
-// little ordered noise keeps the soft gradient from banding on 8-bit displays.
+// The backdrop: colours blend from the bottom to the top over a strip of kBackdropRows bands
+// made from the vertex id, the eased blend worked out at the band edges, so that per pixel
+// there is nothing left to do but write the colour.
+inline constexpr int kBackdropRows = 24;
 inline constexpr const char* kBackdropVertex = R"(#version 300 es
-out float vHeight;
+uniform vec3 uTop;
+uniform vec3 uBottom;
+uniform float uRows;
+out vec3 vColor;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vHeight = p.y;
-    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+    float x = float(gl_VertexID & 1);
+    float t = float(gl_VertexID >> 1) / uRows;
+    vColor = mix(uBottom, uTop, t * t * (3.0 - 2.0 * t));
+    gl_Position = vec4(x * 2.0 - 1.0, t * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 inline constexpr const char* kBackdropFragment = R"(#version 300 es
 precision mediump float;
-uniform vec3 uTop;
-uniform vec3 uBottom;
-in float vHeight;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-    float t = clamp(vHeight, 0.0, 1.0);
-    t = t * t * (3.0 - 2.0 * t);
-    vec3 c = mix(uBottom, uTop, t);
-    float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-    fragColor = vec4(c + (n - 0.5) / 255.0, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // Lit meshes: a hemisphere ambient (sky above, ground below), one directional light with a
 // slightly wrapped falloff, and a soft rim that lifts the silhouette off the backdrop. Vertex
-// colours multiply the material's.
+// colours multiply the material's. The light is worked out per vertex: the sculptures are
+// smooth, finely divided solids, and phones (and software rasterisers) then spend next to
+// nothing per pixel. Both sides of a surface are drawn, each lit as if it faced the eye, so
+// open bands and thin parts look solid from every side without knowing their winding.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -37,21 +38,6 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-// Both sides of a surface are drawn, each lit as if it faced the eye: open bands and thin
-// parts look solid from every side without knowing how the content wound them.
-inline constexpr const char* kMeshFragment = R"(#version 300 es
-precision highp float;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uTowardsLight;
@@ -60,23 +46,26 @@ uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uRim;
 uniform vec3 uCameraPosition;
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-out vec4 fragColor;
+out vec4 vColor;
 void main() {
-    vec3 toEye = normalize(uCameraPosition - vWorld);
-    vec3 n = normalize(vNormal);
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 toEye = normalize(uCameraPosition - world.xyz);
+    vec3 n = normalize(uNormalMatrix * aNormal);
     if (dot(n, toEye) < 0.0) n = -n;
-    vec4 albedo = uColor * vColor;
+    vec4 albedo = uColor * aColor;
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     float diffuse = max((dot(n, uTowardsLight) + 0.15) / 1.15, 0.0);
-    // Cubed by hand: pow() of a rounding error below zero is not a number.
     float edge = clamp(1.0 - dot(n, toEye), 0.0, 1.0);
-    float rim = edge * edge * edge;
-    vec3 c = albedo.rgb * (ambient + uLight * diffuse) + uRim * rim + uEmission;
-    fragColor = vec4(c * albedo.a, albedo.a);
+    vec3 c = albedo.rgb * (ambient + uLight * diffuse) + uRim * (edge * edge * edge) + uEmission;
+    vColor = vec4(c * albedo.a, albedo.a);
+    gl_Position = uViewProjection * world;
 }
+)";
+inline constexpr const char* kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 // Particles: camera-facing quads expanded here from their centre, round and soft-edged.
@@ -112,10 +101,11 @@ void main() {
 }
 )";
 
-// The interface. Every vertex carries the shape it belongs to, so one draw call covers
-// rounded rectangles (a distance function evaluated here), atlas shapes (glyphs and icons
-// stored as distance fields) and pictures; partial fills are cut on the CPU and keep the
-// shape's frame, so a cut never moves a corner.
+// The interface: rounded rectangles (a distance function evaluated per pixel), atlas shapes
+// (glyphs and icons stored as distance fields) and pictures, each with a program of its own:
+// a software rasteriser runs every branch of a shader for every pixel, so one program for all
+// three would sample the atlas under every panel. Partial fills are cut on the CPU and keep
+// the shape's frame, so a cut never moves a corner.
 inline constexpr const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -135,28 +125,45 @@ void main() {
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
-inline constexpr const char* kUiFragment = R"(#version 300 es
+inline constexpr const char* kUiShapeFragment = R"(#version 300 es
 precision mediump float;
-uniform sampler2D uAtlas;
-uniform sampler2D uPicture;
 in vec2 vUv;
 in vec2 vLocal;
 in vec4 vShape; // half width, half height, corner radius, mode
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    vec4 c = vColor;
-    if (vShape.w < 0.5) {
-        vec2 q = abs(vLocal) - vShape.xy + vShape.z;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-        c.a *= clamp(0.5 - d, 0.0, 1.0);
-    } else if (vShape.w < 1.5) {
-        float s = texture(uAtlas, vUv).r;
-        float w = max(fwidth(s) * 0.7, 1.0 / 255.0);
-        c.a *= smoothstep(0.5 - w, 0.5 + w, s);
-    } else {
-        c *= texture(uPicture, vUv);
-    }
+    vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    float a = vColor.a * clamp(0.5 - d, 0.0, 1.0);
+    fragColor = vec4(vColor.rgb * a, a);
+}
+)";
+inline constexpr const char* kUiFieldFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vShape;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float s = texture(uAtlas, vUv).r;
+    float w = max(fwidth(s) * 0.7, 1.0 / 255.0);
+    float a = vColor.a * smoothstep(0.5 - w, 0.5 + w, s);
+    fragColor = vec4(vColor.rgb * a, a);
+}
+)";
+inline constexpr const char* kUiPictureFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uPicture;
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vShape;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * texture(uPicture, vUv);
     fragColor = vec4(c.rgb * c.a, c.a);
 }
 )";

@@ -9,11 +9,23 @@
 namespace engine::sdl {
 
 bool UiBatch::Init(std::string& error) {
-    if (!program_.Build("interface", shaders::kUiVertex, shaders::kUiFragment, error))
-        return false;
-    screenUniform_ = program_.Uniform("uScreen");
-    atlasUniform_ = program_.Uniform("uAtlas");
-    pictureUniform_ = program_.Uniform("uPicture");
+    struct Source {
+        const char* name;
+        const char* fragment;
+        const char* texture;
+    };
+    static constexpr Source kSources[] = {
+        {"interface shapes", shaders::kUiShapeFragment, nullptr},
+        {"interface atlas", shaders::kUiFieldFragment, "uAtlas"},
+        {"interface pictures", shaders::kUiPictureFragment, "uPicture"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        Program& p = programs_[i];
+        if (!p.program.Build(kSources[i].name, shaders::kUiVertex, kSources[i].fragment, error))
+            return false;
+        p.screen = p.program.Uniform("uScreen");
+        p.texture = kSources[i].texture ? p.program.Uniform(kSources[i].texture) : -1;
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -47,24 +59,30 @@ void UiBatch::Release() {
         glDeleteBuffers(1, &ibo_);
     vao_ = vbo_ = ibo_ = 0;
     vboCapacity_ = iboCapacity_ = 0;
-    program_.Release();
+    for (Program& p : programs_)
+        p.program.Release();
 }
 
 void UiBatch::Begin(int screenWidth, int screenHeight, unsigned atlasTexture) {
     vertices_.clear();
     indices_.clear();
     drawCalls_ = 0;
+    verticesDrawn_ = 0;
     screenW_ = screenWidth;
     screenH_ = screenHeight;
     atlas_ = atlasTexture;
     picture_ = 0;
+    mode_ = kShape;
 }
 
-void UiBatch::SetPicture(unsigned texture) {
-    if (texture == picture_)
+void UiBatch::Use(Mode mode, unsigned picture) {
+    if (mode != kPicture)
+        picture = 0;
+    if (mode == mode_ && picture == picture_)
         return;
     Flush();
-    picture_ = texture;
+    mode_ = mode;
+    picture_ = picture;
 }
 
 std::uint16_t UiBatch::Reserve(std::size_t count) {
@@ -95,14 +113,14 @@ void UiBatch::Flush() {
         vertices_.clear();
         return;
     }
-    program_.Use();
-    glUniform2f(screenUniform_, static_cast<float>(screenW_), static_cast<float>(screenH_));
-    glUniform1i(atlasUniform_, 0);
-    glUniform1i(pictureUniform_, 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, picture_ ? picture_ : atlas_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
+    const Program& p = programs_[mode_];
+    p.program.Use();
+    glUniform2f(p.screen, static_cast<float>(screenW_), static_cast<float>(screenH_));
+    if (p.texture >= 0) {
+        glUniform1i(p.texture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, mode_ == kPicture ? picture_ : atlas_);
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const std::size_t vbytes = vertices_.size() * sizeof(Vertex);
@@ -120,6 +138,7 @@ void UiBatch::Flush() {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
     glBindVertexArray(0);
     ++drawCalls_;
+    verticesDrawn_ += vertices_.size();
     vertices_.clear();
     indices_.clear();
 }

@@ -164,24 +164,29 @@ TEST_F(Interface, PicturesComeFromFilesAndABrokenOneIsAPlainShape) {
     EXPECT_TRUE(LogContains("broken")) << "the warning names the sprite";
 }
 
-TEST_F(Interface, ShapesIconsAndTextShareOneDrawCallAndPicturesSplitIt) {
+TEST_F(Interface, EachRunOfOneKindTakesOneDrawCall) {
     const Sprite* rounded = Sprites::RegisterProcedural("rounded_test", {60, 60});
+    const Sprite* gear = Sprites::RegisterProcedural("gear", {64, 64});
     Element("a", {0, 0, 100, 100}, rounded);
-    Element("b", {100, 0, 100, 100}, Sprites::RegisterProcedural("gear", {64, 64}));
+    Element("b", {100, 0, 100, 100}, nullptr);
+    Element("c", {200, 0, 100, 100}, gear);
     GameObject* o = GameObject::CreateWith<RectTransform>("label", canvas);
     o->AddComponent<Text>()->text = "x";
     screen.Draw();
-    EXPECT_EQ(screen.renderer()->stats().drawCalls, 2) << "the backdrop and the whole interface";
+    EXPECT_EQ(screen.renderer()->stats().drawCalls, 3)
+        << "the backdrop, the two rectangles, the icon with the label";
 
     std::vector<unsigned char> white(16, 255);
     std::string error;
     const std::string path = Files::Join(TempDir(), "white.png");
     ASSERT_TRUE(sdl::WritePng(path, 2, 2, white, error));
-    Element("picture", {200, 0, 100, 100}, Sprites::RegisterFile("white", path));
-    Element("after", {300, 0, 100, 100}, nullptr);
+    const Sprite* picture = Sprites::RegisterFile("white", path);
+    Element("picture", {300, 0, 100, 100}, picture);
+    Element("same picture", {400, 0, 100, 100}, picture);
+    Element("after", {500, 0, 100, 100}, nullptr);
     screen.Draw();
-    EXPECT_EQ(screen.renderer()->stats().drawCalls, 3)
-        << "a picture starts a call of its own, and what follows it rides along";
+    EXPECT_EQ(screen.renderer()->stats().drawCalls, 5)
+        << "the two pictures from one file share a call, the rectangle after them takes one";
 }
 
 } // namespace

@@ -1,0 +1,270 @@
+// The on-screen goals, under the same display and driver for both sides of each comparison:
+//   frame time of the renderer showcase against a window that only clears and presents;
+//   cold start (process start to the first presented frame) of the showcase against the
+//   clear-only window of the same executable;
+//   peak resident memory of both, as /usr/bin/time -v reports it.
+// Run under a display (xvfb-run -a -s "-screen 0 1280x1024x24" bench_screen). The executable
+// is looked for next to this program's build folder, or given as the first argument.
+#include "bench/AllocationCounter.h"
+#include "engine/backend/sdl/Renderer.h"
+#include "engine/backend/sdl/ScreenBackend.h"
+#include "engine/backend/sdl/Showcase.h"
+#include "engine/core/Engine.h"
+
+#include <SDL2/SDL_video.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace engine;
+constexpr int kWidth = 540, kHeight = 960;
+std::string g_executable;
+
+bool OpenScreen(sdl::ScreenBackend& screen, bool clearOnly, benchmark::State& state) {
+    sdl::ScreenOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.clearOnly = clearOnly;
+    options.sound = false;
+    std::string error;
+    if (!screen.Open(options, error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    // Frames as fast as they draw: the comparison is of work, not of the display's refresh.
+    SDL_GL_SetSwapInterval(0);
+    return true;
+}
+
+void BM_ClearOnlyFrame(benchmark::State& state) {
+    Engine::Reset();
+    sdl::ScreenBackend screen;
+    if (!OpenScreen(screen, true, state))
+        return;
+    for (int i = 0; i < 30; ++i)
+        screen.Step(1.0f / 60.0f, false);
+    for (auto _ : state)
+        screen.Step(1.0f / 60.0f, false);
+    screen.Close();
+}
+BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ShowcaseFrame(benchmark::State& state) {
+    Engine::Reset();
+    sdl::ScreenBackend screen;
+    if (!OpenScreen(screen, false, state))
+        return;
+    sdl::BuildShowcase();
+    // Past the first uploads and the particles' first cycle: the steady state.
+    for (int i = 0; i < 180; ++i)
+        screen.Step(1.0f / 60.0f, false);
+    std::uint64_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount();
+        screen.Step(1.0f / 60.0f, false);
+        allocations += bench::AllocationCount() - before;
+        ++frames;
+    }
+    const auto& stats = screen.renderer()->stats();
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["meshes"] = stats.meshes;
+    state.counters["particles"] = stats.particles;
+    screen.Close();
+    Engine::Reset();
+}
+BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// --- separate processes: cold start and peak memory ---
+
+std::string WriteScript(const std::string& name, const std::string& text) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("sculpture-bench-" + std::to_string(getpid()) + name);
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+// Starts the executable with `args`; returns its pid and the read end of its standard output.
+pid_t Spawn(const std::vector<std::string>& args, int& stdoutRead) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    stdoutRead = fds[0];
+    return pid;
+}
+
+// Seconds from spawning to the first line on standard output: the script dumps right after
+// its first frame was presented.
+void ColdStart(benchmark::State& state, const char* mode) {
+    const std::string script = WriteScript(std::string("-cold") + mode, "frames 1\ndump\nquit\n");
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        int out = -1;
+        const pid_t pid = Spawn({g_executable, mode, "--script", script}, out);
+        if (pid < 0) {
+            state.SkipWithError("cannot start the executable");
+            break;
+        }
+        char c = 0;
+        const bool presented = read(out, &c, 1) == 1;
+        const auto presentedAt = std::chrono::steady_clock::now();
+        while (read(out, &c, 1) == 1) {
+        }
+        close(out);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!presented || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the executable did not present a frame (is there a display?)");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(presentedAt - start).count());
+    }
+    std::filesystem::remove(script);
+}
+void BM_ColdStartClearOnly(benchmark::State& state) {
+    ColdStart(state, "--clear-only");
+}
+void BM_ColdStartShowcase(benchmark::State& state) {
+    ColdStart(state, "--showcase");
+}
+BENCHMARK(BM_ColdStartClearOnly)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartShowcase)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// Peak resident memory over two seconds of frames, read from /usr/bin/time -v.
+void PeakMemory(benchmark::State& state, const char* mode) {
+    const std::string script = WriteScript(std::string("-rss") + mode, "wait 2\nquit\n");
+    const std::string report = WriteScript(std::string("-time") + mode, "");
+    double kilobytes = 0;
+    for (auto _ : state) {
+        int out = -1;
+        const pid_t pid =
+            Spawn({"/usr/bin/time", "-v", "-o", report, g_executable, mode, "--script", script}, out);
+        if (pid < 0) {
+            state.SkipWithError("cannot start /usr/bin/time");
+            break;
+        }
+        char c;
+        while (read(out, &c, 1) == 1) {
+        }
+        close(out);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::ifstream in(report);
+        std::string line;
+        while (std::getline(in, line))
+            if (auto at = line.find("Maximum resident set size (kbytes):"); at != std::string::npos)
+                kilobytes = std::stod(line.substr(line.find(':', at) + 1));
+        if (kilobytes <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("no memory figure (is there a display? is /usr/bin/time installed?)");
+            break;
+        }
+    }
+    state.counters["peak_rss_MB"] = kilobytes / 1024.0;
+    std::filesystem::remove(script);
+    std::filesystem::remove(report);
+}
+void BM_PeakMemoryClearOnly(benchmark::State& state) {
+    PeakMemory(state, "--clear-only");
+}
+void BM_PeakMemoryShowcase(benchmark::State& state) {
+    PeakMemory(state, "--showcase");
+}
+BENCHMARK(BM_PeakMemoryClearOnly)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryShowcase)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Collects the figures to print the goal ratios after the table.
+class GoalReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string name = run.benchmark_name();
+            times[name] = run.GetAdjustedRealTime();
+            if (auto it = run.counters.find("peak_rss_MB"); it != run.counters.end())
+                memory[name] = it->second.value;
+        }
+    }
+    void Ratio(const char* what, double numerator, double denominator, double goal) const {
+        if (numerator <= 0 || denominator <= 0)
+            return;
+        const double r = numerator / denominator;
+        std::printf("%-34s %.2f (goal <= %.2f) %s\n", what, r, goal, r <= goal ? "met" : "NOT MET");
+    }
+    double Time(const std::string& prefix) const {
+        for (const auto& [name, t] : times)
+            if (name.rfind(prefix, 0) == 0)
+                return t;
+        return 0;
+    }
+    double Memory(const std::string& prefix) const {
+        for (const auto& [name, m] : memory)
+            if (name.rfind(prefix, 0) == 0)
+                return m;
+        return 0;
+    }
+    std::map<std::string, double> times, memory;
+};
+
+std::string FindExecutable(int& argc, char** argv) {
+    if (argc > 1 && argv[1][0] != '-') {
+        std::string path = argv[1];
+        for (int i = 1; i + 1 < argc; ++i)
+            argv[i] = argv[i + 1];
+        --argc;
+        return path;
+    }
+    std::error_code ec;
+    const auto self = std::filesystem::canonical("/proc/self/exe", ec);
+    return (self.parent_path().parent_path() / "app" / "sculpture-idle").string();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    g_executable = FindExecutable(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    reporter.Ratio("showcase / clear-only frame", reporter.Time("BM_ShowcaseFrame"),
+                   reporter.Time("BM_ClearOnlyFrame"), 2.0);
+    reporter.Ratio("showcase / clear-only cold start", reporter.Time("BM_ColdStartShowcase"),
+                   reporter.Time("BM_ColdStartClearOnly"), 1.5);
+    reporter.Ratio("showcase / clear-only peak memory", reporter.Memory("BM_PeakMemoryShowcase"),
+                   reporter.Memory("BM_PeakMemoryClearOnly"), 1.25);
+    benchmark::Shutdown();
+    return 0;
+}
