@@ -26,6 +26,8 @@ protected:
         options.width = 360;
         options.height = 640;
         OpenWith(options);
+        if (HasFatalFailure())
+            return;
         GameObject* c = GameObject::CreateWith<RectTransform>("Canvas");
         c->AddComponent<Canvas>();
         canvas = c->transform();

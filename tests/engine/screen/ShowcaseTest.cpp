@@ -43,6 +43,8 @@ protected:
         options.width = 360;
         options.height = 640;
         OpenWith(options);
+        if (HasFatalFailure())
+            return;
         sdl::BuildShowcase();
     }
     int Run(const std::string& script) {
