@@ -2,9 +2,14 @@
 
 #include "engine/core/Debug.h"
 
-// Only headers are read here; GCC's inliner flags stb's PNG code, which is not ours to change.
+#include "engine/files/Files.h"
+
+// The one copy of the picture reader. GCC flags stb's code in ways that are not ours to change.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -13,6 +18,7 @@
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO_WRITE
 #include <stb_image.h>
+#pragma GCC diagnostic pop
 
 #include <map>
 #include <memory>
@@ -49,7 +55,25 @@ const Sprite* Sprites::RegisterFile(std::string_view name, const std::string& pa
     return s;
 }
 
-#pragma GCC diagnostic pop
+bool ReadImage(const std::string& path, int& width, int& height, std::vector<unsigned char>& rgba,
+               std::string& error) {
+    const auto bytes = Files::ReadAllText(path);
+    if (!bytes) {
+        error = "cannot read " + path;
+        return false;
+    }
+    int channels = 0;
+    unsigned char* pixels =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                              static_cast<int>(bytes->size()), &width, &height, &channels, 4);
+    if (!pixels) {
+        error = path + " is not a picture this game reads (" + stbi_failure_reason() + ")";
+        return false;
+    }
+    rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4u);
+    stbi_image_free(pixels);
+    return true;
+}
 
 const Sprite* Sprites::RegisterProcedural(std::string_view name, Vector2 size) {
     Sprite* s = Slot(name);

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -26,5 +27,10 @@ public:
     static const Sprite* RegisterProcedural(std::string_view name, Vector2 size);
     static const Sprite* Find(std::string_view name);
 };
+
+// Reads a picture (PNG, JPEG, BMP, TGA) into RGBA pixels, top row first: picture sprites for
+// the interface, screenshots for tests. False with the reason on `error`.
+bool ReadImage(const std::string& path, int& width, int& height, std::vector<unsigned char>& rgba,
+               std::string& error);
 
 } // namespace engine

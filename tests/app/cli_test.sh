@@ -1,27 +1,7 @@
 #!/usr/bin/env bash
 # The executable's command line and automation script, as a script writer sees them.
 set -u
-exe="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-expect_status() { # expected-status description command...
-  local want="$1" what="$2"
-  shift 2
-  "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  if [ "$got" -ne "$want" ]; then
-    echo "FAIL: $what: status $got, wanted $want"; cat "$work/out" "$work/err"
-    failures=$((failures + 1))
-  fi
-}
-expect_in() { # file fragment description
-  if ! grep -qF -- "$2" "$1"; then
-    echo "FAIL: $3: '$2' not in output:"; cat "$1"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/expect.sh" "$1"
 
 expect_status 0 "help" "$exe" --help
 expect_in "$work/out" "--data-dir DIR" "help lists the options"

@@ -2,27 +2,7 @@
 # The executable on screen, driven by scripts as automation drives it. Needs a display
 # (scripts/test provides a virtual one).
 set -u
-exe="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-expect_status() { # expected-status description command...
-  local want="$1" what="$2"
-  shift 2
-  "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  if [ "$got" -ne "$want" ]; then
-    echo "FAIL: $what: status $got, wanted $want"; cat "$work/out" "$work/err"
-    failures=$((failures + 1))
-  fi
-}
-expect_in() { # file fragment description
-  if ! grep -qF -- "$2" "$1"; then
-    echo "FAIL: $3: '$2' not in output:"; cat "$1"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/expect.sh" "$1"
 expect_png() { # file description
   if [ "$(head -c 8 "$1" 2>/dev/null | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
     echo "FAIL: $2: $1 is not a PNG"; failures=$((failures + 1))

@@ -1,7 +1,7 @@
 #include "engine/backend/sdl/InterfacePass.h"
 
+#include "engine/backend/sdl/GlObjects.h"
 #include "engine/backend/sdl/Renderer.h"
-#include "engine/backend/sdl/Screenshot.h"
 #include "engine/core/Debug.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
@@ -133,15 +133,8 @@ unsigned InterfacePass::Picture(const Sprite* sprite) {
         Debug::LogWarning("Sprite " + sprite->name + ": " + error + "; drawn as a plain rectangle");
         return 0;
     }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    unsigned texture = 0;
+    UploadTexture(texture, GL_RGBA8, GL_RGBA, w, h, rgba.data());
     it->second = texture;
     return texture;
 }

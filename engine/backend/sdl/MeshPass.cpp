@@ -33,7 +33,7 @@ std::uint8_t Byte(float f) {
 } // namespace
 
 bool MeshPass::Init(std::string& error) {
-    if (!program_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error))
+    if (!program_.Build("mesh", shaders::kMeshVertex, shaders::kVertexColorFragment, error))
         return false;
     uModel_ = program_.Uniform("uModel");
     uNormalMatrix_ = program_.Uniform("uNormalMatrix");

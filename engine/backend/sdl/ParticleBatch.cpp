@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/ParticleBatch.h"
 
+#include "engine/backend/sdl/GlObjects.h"
 #include "engine/backend/sdl/Shaders.h"
 
 #include <GLES3/gl3.h>
@@ -27,14 +28,9 @@ bool ParticleBatch::Init(std::string& error) {
             b, static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3)};
         std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
     }
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    buffers_.Create();
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
                  indices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
     glEnableVertexAttribArray(0);
@@ -49,13 +45,7 @@ bool ParticleBatch::Init(std::string& error) {
 }
 
 void ParticleBatch::Release() {
-    if (vao_)
-        glDeleteVertexArrays(1, &vao_);
-    if (vbo_)
-        glDeleteBuffers(1, &vbo_);
-    if (ibo_)
-        glDeleteBuffers(1, &ibo_);
-    vao_ = vbo_ = ibo_ = 0;
+    buffers_.Release();
     vboCapacity_ = 0;
     program_.Release();
 }
@@ -88,14 +78,10 @@ int ParticleBatch::Flush() {
     glUniform3fv(uRight_, 1, glm::value_ptr(view_.cameraRight));
     glUniform3fv(uUp_, 1, glm::value_ptr(view_.cameraUp));
     glUniform1f(uAdditive_, additive_ ? 1.0f : 0.0f);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
-    if (bytes > vboCapacity_) {
-        vboCapacity_ = std::min(bytes * 2, kMaxQuads * 4 * sizeof(Vertex));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    glBindVertexArray(buffers_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_.vbo);
+    StreamBuffer(GL_ARRAY_BUFFER, vboCapacity_, vertices_.data(), vertices_.size() * sizeof(Vertex),
+                 kMaxQuads * 4 * sizeof(Vertex));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     glBindVertexArray(0);
     vertices_.clear();

@@ -2,6 +2,7 @@
 // Camera-facing particle quads, streamed per frame: the CPU writes one centre, size and colour
 // per particle, the vertex shader turns the quad to the camera. One draw per blend mode and
 // buffer-full; storage keeps its capacity between frames.
+#include "engine/backend/sdl/GlObjects.h"
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/backend/sdl/MeshPass.h"
 
@@ -38,7 +39,7 @@ private:
 
     GlProgram program_;
     int uViewProjection_ = -1, uRight_ = -1, uUp_ = -1, uAdditive_ = -1;
-    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GlBuffers buffers_;
     std::size_t vboCapacity_ = 0;
     std::vector<Vertex> vertices_;
     ViewSetup view_;

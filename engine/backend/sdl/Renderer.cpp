@@ -14,7 +14,7 @@
 namespace engine::sdl {
 
 bool Renderer::Init(std::string& error) {
-    if (!backdrop_.Build("backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment, error))
+    if (!backdrop_.Build("backdrop", shaders::kBackdropVertex, shaders::kVertexColorFragment, error))
         return false;
     backdropTopUniform_ = backdrop_.Uniform("uTop");
     backdropBottomUniform_ = backdrop_.Uniform("uBottom");
@@ -64,6 +64,14 @@ void Renderer::DrawBackdrop(const Color& top, const Color& bottom) {
     ++stats_.drawCalls;
 }
 
+void Renderer::AddParticles(const ParticleSystem& system) {
+    const Matrix4x4 toWorld = system.simulationToWorld();
+    const auto& p = system.positions();
+    for (std::size_t i = 0; i < p.size(); ++i)
+        particles_.Add(Vector3(toWorld * Vector4(p[i], 1.0f)), system.sizes()[i], 0.0f, system.colors()[i]);
+    stats_.particles += system.particleCount();
+}
+
 void Renderer::DrawParticles(const ViewSetup& view) {
     // Soft particles over what was drawn, hidden by what stands in front; alpha ones first so
     // that glows add onto them.
@@ -86,26 +94,15 @@ void Renderer::DrawParticles(const ViewSetup& view) {
             particles_.Begin(view, false);
             begun = true;
         }
-        const Matrix4x4 toWorld = system->simulationToWorld();
-        const auto& p = system->positions();
-        for (std::size_t i = 0; i < p.size(); ++i)
-            particles_.Add(Vector3(toWorld * Vector4(p[i], 1.0f)), system->sizes()[i], 0.0f,
-                           system->colors()[i]);
-        stats_.particles += system->particleCount();
+        AddParticles(*system);
     }
     if (begun)
         stats_.drawCalls += particles_.End();
     if (additive_.empty())
         return;
     particles_.Begin(view, true);
-    for (const ParticleSystem* system : additive_) {
-        const Matrix4x4 toWorld = system->simulationToWorld();
-        const auto& p = system->positions();
-        for (std::size_t i = 0; i < p.size(); ++i)
-            particles_.Add(Vector3(toWorld * Vector4(p[i], 1.0f)), system->sizes()[i], 0.0f,
-                           system->colors()[i]);
-        stats_.particles += system->particleCount();
-    }
+    for (const ParticleSystem* system : additive_)
+        AddParticles(*system);
     stats_.drawCalls += particles_.End();
 }
 

@@ -49,6 +49,7 @@ public:
 private:
     void DrawBackdrop(const Color& top, const Color& bottom);
     void DrawParticles(const ViewSetup& view);
+    void AddParticles(const ParticleSystem& system);
 
     GlProgram backdrop_;
     int backdropTopUniform_ = -1, backdropBottomUniform_ = -1, backdropRowsUniform_ = -1;

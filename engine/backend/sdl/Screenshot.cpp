@@ -2,22 +2,15 @@
 
 #include "engine/files/Files.h"
 
-// File-local implementations: other modules may carry their own copy of stb.
+// The one copy of the picture writer (reading lives with the sprites).
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_BMP
-#define STBI_ONLY_TGA
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #endif
-#include <stb_image.h>
 #include <stb_image_write.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
@@ -53,26 +46,6 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         error = "cannot write the file";
         return false;
     }
-    return true;
-}
-
-bool ReadImage(const std::string& path, int& width, int& height, std::vector<unsigned char>& rgba,
-               std::string& error) {
-    const auto bytes = Files::ReadAllText(path);
-    if (!bytes) {
-        error = "cannot read " + path;
-        return false;
-    }
-    int channels = 0;
-    unsigned char* pixels =
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                              static_cast<int>(bytes->size()), &width, &height, &channels, 4);
-    if (!pixels) {
-        error = path + " is not a picture this game reads (" + stbi_failure_reason() + ")";
-        return false;
-    }
-    rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4u);
-    stbi_image_free(pixels);
     return true;
 }
 

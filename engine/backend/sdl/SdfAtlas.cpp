@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/SdfAtlas.h"
 
+#include "engine/backend/sdl/GlObjects.h"
+
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -48,15 +50,7 @@ float SdfAtlas::Sample(int x, int y) const {
 }
 
 void SdfAtlas::Upload() {
-    if (!texture_)
-        glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    UploadTexture(texture_, GL_R8, GL_RED, width_, height_, pixels_.data());
 }
 
 void SdfAtlas::Release() {

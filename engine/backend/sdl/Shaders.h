@@ -10,19 +10,20 @@ inline constexpr const char* kBackdropVertex = R"(#version 300 es
 uniform vec3 uTop;
 uniform vec3 uBottom;
 uniform float uRows;
-out vec3 vColor;
+out vec4 vColor;
 void main() {
     float x = float(gl_VertexID & 1);
     float t = float(gl_VertexID >> 1) / uRows;
-    vColor = mix(uBottom, uTop, t * t * (3.0 - 2.0 * t));
+    vColor = vec4(mix(uBottom, uTop, t * t * (3.0 - 2.0 * t)), 1.0);
     gl_Position = vec4(x * 2.0 - 1.0, t * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
-inline constexpr const char* kBackdropFragment = R"(#version 300 es
+// Colours worked out per vertex, written as they come: the backdrop and the lit meshes.
+inline constexpr const char* kVertexColorFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vColor;
+in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
+void main() { fragColor = vColor; }
 )";
 
 // Lit meshes: a hemisphere ambient (sky above, ground below), one directional light with a
@@ -60,12 +61,6 @@ void main() {
     vColor = vec4(c * albedo.a, albedo.a);
     gl_Position = uViewProjection * world;
 }
-)";
-inline constexpr const char* kMeshFragment = R"(#version 300 es
-precision mediump float;
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
 )";
 
 // Particles: camera-facing quads expanded here from their centre, round and soft-edged.

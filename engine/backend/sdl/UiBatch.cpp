@@ -26,12 +26,7 @@ bool UiBatch::Init(std::string& error) {
         p.screen = p.program.Uniform("uScreen");
         p.texture = kSources[i].texture ? p.program.Uniform(kSources[i].texture) : -1;
     }
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    buffers_.Create();
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
     glEnableVertexAttribArray(0);
@@ -51,13 +46,7 @@ bool UiBatch::Init(std::string& error) {
 }
 
 void UiBatch::Release() {
-    if (vao_)
-        glDeleteVertexArrays(1, &vao_);
-    if (vbo_)
-        glDeleteBuffers(1, &vbo_);
-    if (ibo_)
-        glDeleteBuffers(1, &ibo_);
-    vao_ = vbo_ = ibo_ = 0;
+    buffers_.Release();
     vboCapacity_ = iboCapacity_ = 0;
     for (Program& p : programs_)
         p.program.Release();
@@ -121,20 +110,11 @@ void UiBatch::Flush() {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, mode_ == kPicture ? picture_ : atlas_);
     }
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const std::size_t vbytes = vertices_.size() * sizeof(Vertex);
-    if (vbytes > vboCapacity_) {
-        vboCapacity_ = vbytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices_.data());
-    const std::size_t ibytes = indices_.size() * sizeof(std::uint16_t);
-    if (ibytes > iboCapacity_) {
-        iboCapacity_ = ibytes * 2;
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices_.data());
+    glBindVertexArray(buffers_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_.vbo);
+    StreamBuffer(GL_ARRAY_BUFFER, vboCapacity_, vertices_.data(), vertices_.size() * sizeof(Vertex));
+    StreamBuffer(GL_ELEMENT_ARRAY_BUFFER, iboCapacity_, indices_.data(),
+                 indices_.size() * sizeof(std::uint16_t));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
     glBindVertexArray(0);
     ++drawCalls_;

@@ -2,6 +2,7 @@
 // Collects the interface's triangles for one frame and draws them in order, one call for each
 // run of the same kind: plain and rounded rectangles, atlas shapes (icons, glyphs), or
 // pictures from one file. Buffers keep their capacity between frames.
+#include "engine/backend/sdl/GlObjects.h"
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/core/Math.h"
 
@@ -53,7 +54,7 @@ private:
 
     std::vector<Vertex> vertices_;
     std::vector<std::uint16_t> indices_;
-    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GlBuffers buffers_;
     std::size_t vboCapacity_ = 0, iboCapacity_ = 0;
     struct Program {
         GlProgram program;

@@ -22,11 +22,7 @@ class Interface : public ScreenTest {
 protected:
     // 360x640 pixels: the 1080x1920 canvas at a third.
     void SetUp() override {
-        sdl::ScreenOptions options;
-        options.width = 360;
-        options.height = 640;
-        OpenWith(options);
-        if (HasFatalFailure())
+        if (!OpenSized(360, 640))
             return;
         GameObject* c = GameObject::CreateWith<RectTransform>("Canvas");
         c->AddComponent<Canvas>();

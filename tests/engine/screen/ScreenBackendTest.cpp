@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/files/Files.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Sprite.h"
 #include "tests/engine/screen/ScreenFixture.h"
 
 #include <GLES3/gl3.h>
@@ -146,7 +147,7 @@ TEST_F(Screen, AScriptWritesScreenshotsOfTheFrame) {
     int w = 0, h = 0;
     std::vector<unsigned char> rgba;
     std::string error;
-    ASSERT_TRUE(sdl::ReadImage(shot, w, h, rgba, error)) << error;
+    ASSERT_TRUE(ReadImage(shot, w, h, rgba, error)) << error;
     EXPECT_EQ(w, screen.drawableWidth());
     EXPECT_EQ(h, screen.drawableHeight());
     EXPECT_TRUE(Near({rgba[0], rgba[1], rgba[2]}, Bytes(screen.renderer()->backdropTop), 3));

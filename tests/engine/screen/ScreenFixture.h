@@ -35,6 +35,15 @@ protected:
             screen.Step(1.0f / 60.0f, false);
     }
 
+    // A window of this many pixels; false (the test has failed) when none opens.
+    bool OpenSized(int width, int height) {
+        engine::sdl::ScreenOptions options;
+        options.width = width;
+        options.height = height;
+        OpenWith(options);
+        return !HasFatalFailure();
+    }
+
     // Pushes a window event as the window system would.
     void PushWindowEvent(Uint8 event) {
         SDL_Event e{};

@@ -9,6 +9,7 @@
 #include "engine/files/Files.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/screen/ScreenFixture.h"
 
@@ -39,11 +40,7 @@ struct Picture {
 class Showcase : public ScreenTest {
 protected:
     void SetUp() override {
-        sdl::ScreenOptions options;
-        options.width = 360;
-        options.height = 640;
-        OpenWith(options);
-        if (HasFatalFailure())
+        if (!OpenSized(360, 640))
             return;
         sdl::BuildShowcase();
     }
@@ -56,7 +53,7 @@ protected:
     Picture Load(const std::string& path) {
         Picture p;
         std::string error;
-        EXPECT_TRUE(sdl::ReadImage(path, p.width, p.height, p.rgba, error)) << error;
+        EXPECT_TRUE(ReadImage(path, p.width, p.height, p.rgba, error)) << error;
         return p;
     }
     // The label's rect on screen.
