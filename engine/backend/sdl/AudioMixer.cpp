@@ -57,6 +57,10 @@ bool AudioMixer::Open() {
         return false;
     }
     Mix_AllocateChannels(kChannels);
+    // The mixer marks a paused channel with SDL's millisecond count, so a pause within the
+    // first millisecond after SDL starts (count 0) would be taken for no pause at all.
+    while (SDL_GetTicks() == 0)
+        SDL_Delay(1);
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
