@@ -16,7 +16,7 @@ bool StartsWith(const std::string& s, std::string_view prefix) {
     return s.rfind(prefix, 0) == 0;
 }
 
-UiBatch::Vertex MakeVertex(const UiElement& e, Vector2 local, Vector2 uv, float radius, float mode) {
+UiBatch::Vertex MakeVertex(const UiElement& e, Vector2 local, Vector2 uv, float radius) {
     UiBatch::Vertex v{};
     const Vector2 screen = e.toScreen.Apply(local);
     v.x = screen.x;
@@ -29,7 +29,6 @@ UiBatch::Vertex MakeVertex(const UiElement& e, Vector2 local, Vector2 uv, float 
     v.halfW = e.rect.width * 0.5f * e.pixelScale;
     v.halfH = e.rect.height * 0.5f * e.pixelScale;
     v.radius = std::min(radius, std::min(v.halfW, v.halfH));
-    v.mode = mode;
     v.rgba[0] = UiBatch::Byte(e.color.r);
     v.rgba[1] = UiBatch::Byte(e.color.g);
     v.rgba[2] = UiBatch::Byte(e.color.b);
@@ -180,7 +179,7 @@ void InterfacePass::DrawImage(const UiElement& e) {
     triangles_.clear();
     for (const FillVertex& f : fill_) {
         const Vector2 uv = look == Look::Icon ? CellUv(IconRegion(icon), f.uv) : f.uv;
-        triangles_.push_back(MakeVertex(e, f.position, uv, radius, mode));
+        triangles_.push_back(MakeVertex(e, f.position, uv, radius));
     }
     batch_.Triangles(triangles_.data(), triangles_.size());
 }
@@ -202,10 +201,10 @@ void InterfacePass::DrawText(const UiElement& e, const UiDrawList& list) {
         const float y1 = y0 + static_cast<float>(cell->region.height) * scale;
         const AtlasRegion& r = cell->region;
         UiBatch::Vertex q[4] = {
-            MakeVertex(e, {x0, y0}, {r.u0, r.v0}, 0, UiBatch::kField),
-            MakeVertex(e, {x1, y0}, {r.u1, r.v0}, 0, UiBatch::kField),
-            MakeVertex(e, {x1, y1}, {r.u1, r.v1}, 0, UiBatch::kField),
-            MakeVertex(e, {x0, y1}, {r.u0, r.v1}, 0, UiBatch::kField),
+            MakeVertex(e, {x0, y0}, {r.u0, r.v0}, 0),
+            MakeVertex(e, {x1, y0}, {r.u1, r.v0}, 0),
+            MakeVertex(e, {x1, y1}, {r.u1, r.v1}, 0),
+            MakeVertex(e, {x0, y1}, {r.u0, r.v1}, 0),
         };
         batch_.Quad(q);
     }

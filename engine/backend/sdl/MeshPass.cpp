@@ -177,12 +177,12 @@ void MeshPass::DrawItems(const std::vector<Item>& items, FrameStats& stats) {
 }
 
 void MeshPass::Draw(const ViewSetup& view, const Lighting& lighting, FrameStats& stats) {
-    Collect(view, stats);
-    DrawOpaque(view, lighting, stats);
+    Collect(view, lighting, stats);
+    DrawOpaque(stats);
     DrawBlended(stats);
 }
 
-void MeshPass::Collect(const ViewSetup& view, FrameStats& stats) {
+void MeshPass::Collect(const ViewSetup& view, const Lighting& lighting, FrameStats& stats) {
     ++frame_;
     opaque_.clear();
     blended_.clear();
@@ -231,9 +231,7 @@ void MeshPass::Collect(const ViewSetup& view, FrameStats& stats) {
     });
     std::sort(blended_.begin(), blended_.end(),
               [](const Item& a, const Item& b) { return a.depth > b.depth; });
-}
 
-void MeshPass::DrawOpaque(const ViewSetup& view, const Lighting& lighting, FrameStats& stats) {
     if (opaque_.empty() && blended_.empty() && additive_.empty())
         return;
     program_.Use();
@@ -244,7 +242,12 @@ void MeshPass::DrawOpaque(const ViewSetup& view, const Lighting& lighting, Frame
     glUniform3f(uSky_, lighting.sky.r, lighting.sky.g, lighting.sky.b);
     glUniform3f(uGround_, lighting.ground.r, lighting.ground.g, lighting.ground.b);
     glUniform3f(uRim_, lighting.rim.r, lighting.rim.g, lighting.rim.b);
+}
 
+void MeshPass::DrawOpaque(FrameStats& stats) {
+    if (opaque_.empty())
+        return;
+    program_.Use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);

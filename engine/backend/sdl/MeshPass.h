@@ -43,9 +43,10 @@ public:
     bool Init(std::string& error);
     void Release();
     void Draw(const ViewSetup& view, const Lighting& lighting, FrameStats& stats);
-    // The same in steps, for drawing something between the solid and the see-through parts.
-    void Collect(const ViewSetup& view, FrameStats& stats);
-    void DrawOpaque(const ViewSetup& view, const Lighting& lighting, FrameStats& stats);
+    // The same in steps, for drawing something between the solid and the see-through parts:
+    // Collect gathers what the view sees and sets its view and light for both draws.
+    void Collect(const ViewSetup& view, const Lighting& lighting, FrameStats& stats);
+    void DrawOpaque(FrameStats& stats);
     void DrawBlended(FrameStats& stats);
 
     // Uploaded meshes (tests: uploads happen once per version).

@@ -135,8 +135,8 @@ void Renderer::Draw(int width, int height) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         const ViewSetup view = ViewFor(*cameras_[i]);
-        meshes_.Collect(view, stats_);
-        meshes_.DrawOpaque(view, lighting, stats_);
+        meshes_.Collect(view, lighting, stats_);
+        meshes_.DrawOpaque(stats_);
         if (i == 0) {
             // The backdrop goes behind the solids, only where they left the far plane: what
             // they cover is never shaded twice.

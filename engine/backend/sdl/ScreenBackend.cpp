@@ -113,7 +113,7 @@ bool ScreenBackend::Open(const ScreenOptions& options, std::string& error) {
     if (!context) {
         if (window_)
             SDL_DestroyWindow(window_);
-        window_ = CreateWindow(options_, true);
+        window_ = CreateWindow(options_, false);
         context = window_ ? SDL_GL_CreateContext(window_) : nullptr;
     }
     if (!window_ || !context) {
@@ -152,7 +152,7 @@ bool ScreenBackend::Open(const ScreenOptions& options, std::string& error) {
     }
     g_active = this;
     closeRequested_ = false;
-    presentedFrames_ = 0;
+    presented_ = false;
     swapInterval_ = -1000;
     Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     return true;
@@ -281,7 +281,7 @@ void ScreenBackend::OpenDevices() {
 }
 
 void ScreenBackend::Step(float dt, bool acceptInput) {
-    if (devicesPending_ && presentedFrames_ > 0)
+    if (devicesPending_ && presented_)
         OpenDevices();
     PumpEvents(acceptInput);
     if (closeRequested_)
@@ -294,7 +294,7 @@ void ScreenBackend::Step(float dt, bool acceptInput) {
             audio_->Sync();
     }
     Present();
-    ++presentedFrames_;
+    presented_ = true;
 }
 
 void ScreenBackend::Frame() {

@@ -12,7 +12,6 @@
 #include "engine/backend/ScriptRunner.h"
 #include "engine/backend/sdl/EventTranslator.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -96,7 +95,7 @@ private:
     int swapInterval_ = -1000; // none applied yet
     bool closeRequested_ = false;
     bool devicesPending_ = false;
-    std::uint64_t presentedFrames_ = 0;
+    bool presented_ = false; // a frame has gone to the screen since Open
     bool scripted_ = false;
     // Screenshots resolve the multisampled frame into this single-sample target.
     unsigned resolveFramebuffer_ = 0, resolveColor_ = 0;

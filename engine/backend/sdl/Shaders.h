@@ -105,12 +105,12 @@ inline constexpr const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
-layout(location = 3) in vec4 aShape;
+layout(location = 3) in vec3 aShape; // half width, half height, corner radius
 layout(location = 4) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec2 vLocal;
-out vec4 vShape;
+out vec3 vShape;
 out vec4 vColor;
 void main() {
     vUv = aUv;
@@ -120,13 +120,16 @@ void main() {
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
-inline constexpr const char* kUiShapeFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec2 vLocal;
-in vec4 vShape; // half width, half height, corner radius, mode
-in vec4 vColor;
-out vec4 fragColor;
+// What every interface fragment program starts with.
+#define SCULPTURE_UI_FRAGMENT_HEAD                                                                           \
+    "#version 300 es\n"                                                                                      \
+    "precision mediump float;\n"                                                                             \
+    "in vec2 vUv;\n"                                                                                         \
+    "in vec2 vLocal;\n"                                                                                      \
+    "in vec3 vShape;\n"                                                                                      \
+    "in vec4 vColor;\n"                                                                                      \
+    "out vec4 fragColor;\n"
+inline constexpr const char* kUiShapeFragment = SCULPTURE_UI_FRAGMENT_HEAD R"(
 void main() {
     vec2 q = abs(vLocal) - vShape.xy + vShape.z;
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
@@ -134,14 +137,8 @@ void main() {
     fragColor = vec4(vColor.rgb * a, a);
 }
 )";
-inline constexpr const char* kUiFieldFragment = R"(#version 300 es
-precision mediump float;
+inline constexpr const char* kUiFieldFragment = SCULPTURE_UI_FRAGMENT_HEAD R"(
 uniform sampler2D uAtlas;
-in vec2 vUv;
-in vec2 vLocal;
-in vec4 vShape;
-in vec4 vColor;
-out vec4 fragColor;
 void main() {
     float s = texture(uAtlas, vUv).r;
     float w = max(fwidth(s) * 0.7, 1.0 / 255.0);
@@ -149,18 +146,13 @@ void main() {
     fragColor = vec4(vColor.rgb * a, a);
 }
 )";
-inline constexpr const char* kUiPictureFragment = R"(#version 300 es
-precision mediump float;
+inline constexpr const char* kUiPictureFragment = SCULPTURE_UI_FRAGMENT_HEAD R"(
 uniform sampler2D uPicture;
-in vec2 vUv;
-in vec2 vLocal;
-in vec4 vShape;
-in vec4 vColor;
-out vec4 fragColor;
 void main() {
     vec4 c = vColor * texture(uPicture, vUv);
     fragColor = vec4(c.rgb * c.a, c.a);
 }
 )";
+#undef SCULPTURE_UI_FRAGMENT_HEAD
 
 } // namespace engine::sdl::shaders

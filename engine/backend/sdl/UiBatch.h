@@ -16,7 +16,7 @@ class UiBatch {
 public:
     enum Mode : std::uint8_t { kShape = 0, kField = 1, kPicture = 2 };
 
-    // What a vertex is drawn as:
+    // What a run of vertices is drawn as (see Use):
     //   kShape:   a rounded rectangle evaluated per pixel from `local` (pixels from the shape's
     //             centre), `half` (its half size in pixels) and `radius`;
     //   kField:   the atlas's distance field at `uv` (glyphs, icons);
@@ -25,7 +25,7 @@ public:
         float x, y;
         float u, v;
         float localX, localY;
-        float halfW, halfH, radius, mode;
+        float halfW, halfH, radius;
         std::uint8_t rgba[4];
     };
 

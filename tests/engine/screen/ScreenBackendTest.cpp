@@ -1,5 +1,6 @@
 // The window, its frame loop and life cycle, scripts and screenshots.
 #include "engine/backend/Script.h"
+#include "engine/backend/sdl/AudioMixer.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdlib>
 #include <sstream>
 
 using namespace engine;
@@ -48,6 +50,30 @@ protected:
     }
     std::vector<std::string> journal;
 };
+
+TEST_F(Screen, SoundOpensOnlyOnceTheFirstFrameIsOnScreen) {
+    screen.Close();
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sdl::ScreenOptions options;
+    options.width = 180;
+    options.height = 320;
+    options.sound = true;
+    std::string error;
+    ASSERT_TRUE(screen.Open(options, error)) << error;
+    EXPECT_EQ(screen.audio(), nullptr);
+    screen.Step(1.0f / 60.0f, false);
+    EXPECT_EQ(screen.audio(), nullptr) << "the first frame goes out before devices are looked for";
+    screen.Step(1.0f / 60.0f, false);
+    ASSERT_NE(screen.audio(), nullptr);
+    EXPECT_TRUE(screen.audio()->isOpen());
+    screen.Close();
+    if (previous)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}
 
 TEST_F(Screen, OpensAnOpenGlEs3ContextAndTheGameScreenIsTheDrawable) {
     const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
