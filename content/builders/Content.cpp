@@ -1,7 +1,11 @@
 #include "content/builders/Content.h"
 
 #include "content/builders/ConfigAssets.h"
-#include "engine/core/SceneManager.h"
+#include "content/builders/effects/Effects.h"
+#include "content/builders/levels/Levels.h"
+#include "content/builders/scenes/Scenes.h"
+#include "content/builders/sculptures/Sculptures.h"
+#include "content/builders/ui/Ui.h"
 #include "engine/core/Template.h"
 #include "engine/files/Files.h"
 
@@ -24,9 +28,14 @@ void RegisterAll(const std::string& folder) {
     ConfigAssets::GameConfig();
     ConfigAssets::SculptureData(kRingsSculptureDataPath);
     ConfigAssets::SculptureData(kMedusaSculptureDataPath);
-    // The loading scene opens the app and hands over to the game scene at build index 1.
-    engine::SceneManager::Register(0, "Loading", [] {});
-    engine::SceneManager::Register(1, "Game", [] {});
+    // Each kind of builder registers its own templates; levels last, since they refer to
+    // the part, effect and interface templates.
+    sculptures::RegisterRings();
+    sculptures::RegisterMedusa();
+    effects::Register();
+    ui::Register();
+    levels::Register();
+    scenes::Register();
     // Last, once every level template is registered.
     CheckCoversLevels(ConfigAssets::GameConfig(), engine::Templates::FindAll("Levels").size(),
                       ConfigAssets::FileOf(kGameConfigPath));

@@ -1,0 +1,7 @@
+#include "content/builders/effects/Effects.h"
+
+namespace content::effects {
+
+void Register() {}
+
+} // namespace content::effects

@@ -1,0 +1,7 @@
+#include "content/builders/scenes/Scenes.h"
+
+namespace content::scenes {
+
+void BuildGameScene() {}
+
+} // namespace content::scenes

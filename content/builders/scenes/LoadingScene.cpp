@@ -1,0 +1,7 @@
+#include "content/builders/scenes/Scenes.h"
+
+namespace content::scenes {
+
+void BuildLoadingScene() {}
+
+} // namespace content::scenes

@@ -1,0 +1,12 @@
+#include "content/builders/scenes/Scenes.h"
+
+#include "engine/core/SceneManager.h"
+
+namespace content::scenes {
+
+void Register() {
+    engine::SceneManager::Register(0, "Loading", BuildLoadingScene);
+    engine::SceneManager::Register(1, "Game", BuildGameScene);
+}
+
+} // namespace content::scenes

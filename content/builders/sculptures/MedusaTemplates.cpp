@@ -1,0 +1,7 @@
+#include "content/builders/sculptures/Sculptures.h"
+
+namespace content::sculptures {
+
+void RegisterMedusa() {}
+
+} // namespace content::sculptures

@@ -1,0 +1,7 @@
+#include "content/builders/ui/Ui.h"
+
+namespace content::ui {
+
+void Register() {}
+
+} // namespace content::ui
