@@ -4,4 +4,6 @@ namespace content::scenes {
 
 void BuildLoadingScene() {}
 
+void BuildGameSceneServices() {}
+
 } // namespace content::scenes

@@ -8,7 +8,10 @@ void Register();
 // The loading scene: loader, consent prompt and the object that carries the ad layer and the
 // session tracker into the game scene.
 void BuildLoadingScene();
-// The game scene: camera rig, scene services, the level container, the interface.
+// The game scene: camera rig, scene services, the level container, then the interface
+// (content::ui::BuildGameInterface) and the game scene's part of the services
+// (BuildGameSceneServices: ads controller, analytics sender).
 void BuildGameScene();
+void BuildGameSceneServices();
 
 } // namespace content::scenes

@@ -4,4 +4,6 @@ namespace content::sculptures {
 
 void RegisterMedusa() {}
 
+void BuildMedusaSculpture(engine::GameObject&, const JsonFields&) {}
+
 } // namespace content::sculptures

@@ -4,4 +4,6 @@ namespace content::sculptures {
 
 void RegisterRings() {}
 
+void BuildRingSculpture(engine::GameObject&, const JsonFields&) {}
+
 } // namespace content::sculptures

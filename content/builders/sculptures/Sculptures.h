@@ -1,8 +1,31 @@
 #pragma once
-// Part templates of the sculptures (rings, tentacles) and their broken copies.
+// The sculptures of the levels: the sculpture object with its variant component, its parts
+// pool and part template, its base templates by income tier and its broken-part templates.
+//
+// A level's JSON file (content/Levels/Level_N.json, read by the level builder) names the
+// sculpture file it stands on ("sculpture": "Sculptures/Rings_0"); that file holds every
+// authored field of the sculpture, the core's (SculptureCore) and the variant's, by their
+// field names, and "type": "Rings" or "Medusa". The level builder dispatches on "type".
+#include "content/builders/JsonFields.h"
+
+namespace engine {
+class GameObject;
+}
+class SculptureCore;
+
 namespace content::sculptures {
 
+// Part, effect and broken-part templates of each variant, registered by content path.
 void RegisterRings();
 void RegisterMedusa();
+
+// Adds the sculpture described by `sculpture` (the sculpture file's fields) under the level's
+// root object. Throws ContentError naming the file and field for bad or missing values.
+void BuildRingSculpture(engine::GameObject& levelRoot, const JsonFields& sculpture);
+void BuildMedusaSculpture(engine::GameObject& levelRoot, const JsonFields& sculpture);
+
+// The fields every sculpture has (those of SculptureCore), read into `core`; both variant
+// builders call it, then read their own fields.
+void ReadSculptureCoreFields(SculptureCore& core, const JsonFields& sculpture);
 
 } // namespace content::sculptures

@@ -4,4 +4,6 @@ namespace content::ui {
 
 void Register() {}
 
+void BuildGameInterface() {}
+
 } // namespace content::ui
