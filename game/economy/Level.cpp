@@ -6,3 +6,5 @@
 void Level::Awake() {
     Sculpture = GetComponentInChildren<SculptureCore>(true);
 }
+
+void Level::Start() {}

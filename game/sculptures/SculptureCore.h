@@ -1,18 +1,192 @@
 #pragma once
 // The base of every sculpture. The current sculpture of the loaded level is
-// SculptureCore::Instance(); its parts list fixes the part order for saving and merging.
+// SculptureCore::Instance(); its parts list fixes the part order everywhere: saving, merge
+// choice, tentacle angles and ring positions.
+//
+// The core owns the parts (adding, merge choice and bookkeeping, the rescue of a full sculpture
+// that cannot merge), pays income, turns taps into acceleration and keeps the base. The
+// variants derive from it and animate; every merge animation is theirs.
+//
+// Busy flags, not locks, keep the three kinds of change apart: no merge starts while a part is
+// being added, and the rescue does not start while a part is being added, a merge runs or a
+// rescue is already under way.
+#include "engine/core/Action.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "game/foundation/SingleReference.h"
+#include "game/sculptures/PathCurve.h"
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
+namespace engine {
+class MeshRenderer;
+class ObjectPool;
+class Template;
+} // namespace engine
+namespace content {
+class JsonFields;
+}
+class SculptureDataSO;
 class SculpturePart;
+class SculptureCore;
+
+namespace content::sculptures {
+void ReadSculptureCoreFields(SculptureCore& core, const JsonFields& sculpture);
+}
 
 class SculptureCore : public ORVIK::Common::SingleReference<SculptureCore> {
 public:
-    // The levels of the parts, in list order: what a save stores for this level.
-    std::vector<int> GetPartsLevels() const;
+    using PartList = std::vector<engine::Ref<SculpturePart>>;
+
+    // Taps closer together than this (pixels) are taps; further apart they are drags.
+    static constexpr float TAP_DISTANCE = 20.0f;
+    // How long an acceleration outlasts the last tap, in seconds.
+    static constexpr float ACCELERATION_TIME = 0.5f;
+
+    // Raised when a merge has finished.
+    engine::Action<> OnMergeFinished;
+    // Raised with the sculpture itself when it is destroyed.
+    engine::Action<SculptureCore*> OnSculptureDestroyed;
+    // Speed factor: 1 at rest, the data's Acceleration while a tap acceleration lasts.
+    float AccelerationValue = 1.0f;
+
+    const SculptureDataSO& Data() const;
+    bool ZoomOnParts() const { return _zoomOnParts; }
+
+    // The income multiplier m = (income level - 1) x 0.1 + 1 and the income tier
+    // t = (income level - 1) / 10 of the current level's record, read afresh each call.
+    static float IncomeMultiplier();
+    static int IncomeTier();
+
+    // --- lifecycle ---
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // --- the sculpture's operations, in slot order ---
+    // Rebuilds the parts from the current level's record (or the debug set) at scene start.
+    virtual void InitParts();
+    // The levels of the parts in list order: what a save stores for this level.
+    virtual std::vector<int> GetPartsLevels() const;
+    // Starts the rescue when the sculpture is full, cannot merge and nothing else is under way.
+    virtual void CheckBottleNeck();
+    // The rescue: level-1 parts burst and two level-2 parts take their place.
+    virtual engine::Routine BottleNeckCheck();
+    virtual bool CanAddPart() const;
+    // A merge group exists and no merge runs.
+    virtual bool CanMerge() const;
+    // The core step of a merge start: false while a part is being added, else marks the merge
+    // as running. A variant calls it first and then animates the group of GetMergeParts.
+    virtual bool StartMergingParts();
+    // Raises the group's main part one level and gives the others back to the pool; returns
+    // the main part, or the fresh part that replaced it.
+    virtual SculpturePart* MergeParts(const PartList& parts);
+    // Clears the merge flag and raises OnMergeFinished.
+    virtual void FinishMergingParts();
+    // Spawns a part from the pool; nullptr when the sculpture is full, the pool cannot spawn or
+    // the insertion index is past the list. Every caller but the merge passes (false, 0, false, 0).
+    virtual SculpturePart* AddPart(bool customPartLevel, int customLevel, bool insert, int insertIndex);
+    // The orbit camera's distance for the number of parts, at once with force, else over 1 s.
+    virtual void ChangeCameraZoom(bool force);
+    // How a new part reaches its place; the core's does nothing.
+    virtual engine::Routine MovePartsToPositionRoutine(engine::Ref<SculpturePart> part, bool force);
+    // The colour of the part's level, at once with force.
+    virtual void SetPartColor(SculpturePart* part, bool force);
+    // Haptic, income-counter bounce, and the end of the acceleration pushed to 0.5 s from now.
+    // The variants raise AccelerationValue before calling it.
+    virtual void Accelerate();
+    // The core's does nothing; the variants put AccelerationValue back to 1.
+    virtual void DisableAcceleration();
+    // The sum of the parts' base incomes, without the multiplier.
+    virtual std::uint64_t CalculateIncomePerSec();
+    // Replaces the base by the template of the current income tier and tints it.
+    virtual void LoadBase();
+    // Moves the base along the height profile (the ring variant calls it every frame).
+    virtual void MoveBase();
+
+    // --- non-virtual operations ---
+    // The first _partsCountToMerge parts of the lowest level that has that many; empty when
+    // no level has.
+    PartList GetMergeParts() const;
+    // Each level present, with its parts in list order.
+    std::map<int, PartList> GetPartsWithLevels() const;
+    // Pays `value` times the income multiplier into the current level's coins and shows the
+    // label at `point`, delayed by the part's list index when desynchronised.
+    void AccrueIncome(std::uint64_t value, const engine::Vector3& point, SculpturePart* part);
+    engine::Routine ShowIncomeRoutine(std::uint64_t value, engine::Vector3 point,
+                                      engine::Ref<SculpturePart> part);
+    // Subscribed to the upgrade broadcast (UpgradesWindow::OnUpgrade, with the type's value):
+    // every tenth income level brings a new base.
+    void HandleUpgrade(int upgradeType);
+    // Tints the base by the income tier when the sculpture tints its base.
+    void SetBaseColor();
+
+    // --- state, for the interface, the dump and tests ---
+    const PartList& Parts() const { return _parts; }
+    int PartsCount() const { return static_cast<int>(_parts.size()); }
+    std::uint32_t MaxPartsCount() const { return _maxPartsCount; }
+    bool IsMerging() const { return _mergeWorks; }
+    bool IsAddingPart() const { return _addPartWorks; }
+    bool IsRescuing() const { return _bottleNeckWorks; }
+    engine::MeshRenderer* Base() const;
+    // The middle of the sculpture (its base and parts), in world space: what a tap aims at.
+    engine::Vector3 CentrePoint() const;
 
 protected:
-    std::vector<engine::Ref<SculpturePart>> _parts;
+    friend void content::sculptures::ReadSculptureCoreFields(SculptureCore&, const content::JsonFields&);
+
+    // The part's index in _parts, or -1.
+    int IndexOf(const SculpturePart* part) const;
+    // Takes the part out of _parts (if it is there); true when it was.
+    bool RemovePart(const SculpturePart* part);
+    // Gives a part back to the pool at once.
+    void DespawnPart(SculpturePart* part);
+
+    // --- authored ---
+    const SculptureDataSO* _data = nullptr;
+    // Base templates by income tier; the last one serves every higher tier.
+    std::vector<const engine::Template*> _baseTemplates;
+    float _maxYPos = 3.5f;
+    float _baseMoveSpeed = 1.0f;
+    PathCurve _pathCurve;
+    // Only the count is read: up to that level a merged part is replaced by a fresh one.
+    std::vector<const engine::Template*> _partTemplates;
+    std::uint32_t _maxPartsCount = 0;
+    engine::Vector3 _partSpawnLocalPos{0.0f, 0.0f, 0.0f};
+    int _partsCountToMerge = 3;
+    int _partIndexToMergeTo = 0;
+    bool _zoomOnParts = true;
+    // The orbit camera's distance by number of parts, 0 to _maxPartsCount.
+    std::vector<float> _cameraZoomOnParts;
+    bool _changeBaseColor = false;
+    std::vector<engine::Color> _baseColorLevels;
+    bool _changePartsColor = false;
+    // Level L uses entry L - 1.
+    std::vector<engine::Color> _partColorLevels;
+    float _colorChangeDuration = 1.0f;
+    // Merge-effect scale by ring position (ring variant).
+    std::vector<float> _mergeEffectSizes;
+    bool _desynchronizeIncomeNumbers = false;
+    float _desynchronNumbersValue = 1.0f;
+    bool _debugBottleNeck = false;
+    std::vector<int> _bottleNeckPartsLevels;
+    bool _debugCustomLevel = false;
+    int _customLevel = 1;
+
+    // --- state ---
+    engine::Vector3 _lastClickPoint{0.0f, 0.0f, 0.0f};
+    engine::Ref<engine::MeshRenderer> _base;
+    PartList _parts;
+    bool _addPartWorks = false;
+    bool _loadingFromSaves = false;
+    bool _mergeWorks = false;
+    bool _debugBottleNeckWorks = false;
+    // Set while BottleNeckCheck runs, so that its own additions never start a second rescue.
+    bool _bottleNeckWorks = false;
+    float _baseMovingProgress = 0.0f;
+    engine::Ref<engine::ObjectPool> _partsPool;
 };

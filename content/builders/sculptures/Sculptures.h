@@ -12,6 +12,7 @@ namespace engine {
 class GameObject;
 }
 class SculptureCore;
+class SculpturePart;
 
 namespace content::sculptures {
 
@@ -27,5 +28,9 @@ void BuildMedusaSculpture(engine::GameObject& levelRoot, const JsonFields& sculp
 // The fields every sculpture has (those of SculptureCore), read into `core`; both variant
 // builders call it, then read their own fields.
 void ReadSculptureCoreFields(SculptureCore& core, const JsonFields& sculpture);
+// The fields every part template has (those of SculpturePart): the points name children of
+// the part's root by path ("Model/IncomePoint"), so the variant builder builds the part's
+// hierarchy first and then calls this.
+void ReadSculpturePartFields(SculpturePart& part, const JsonFields& fields);
 
 } // namespace content::sculptures
