@@ -1,0 +1,272 @@
+#include "content/builders/ui/UiBuild.h"
+
+#include "content/builders/Content.h"
+#include "content/builders/JsonFields.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/interface/ButtonLook.h"
+
+#include <cmath>
+#include <memory>
+
+namespace content::ui {
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+
+std::unique_ptr<Theme>& Loaded() {
+    static std::unique_ptr<Theme> theme;
+    return theme;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// "#RRGGBB" or "#RRGGBBAA".
+Color ReadColor(const Json& object, const JsonFields& fields, std::string_view name) {
+    auto it = object.find(name);
+    if (it == object.end())
+        fields.Fail(name, "missing");
+    const std::string text = it->is_string() ? it->get<std::string>() : std::string();
+    const bool shaped = (text.size() == 7 || text.size() == 9) && text[0] == '#';
+    float channels[4] = {0, 0, 0, 1};
+    bool digits = shaped;
+    for (std::size_t i = 1; digits && i + 1 < text.size(); i += 2) {
+        const int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
+        digits = hi >= 0 && lo >= 0;
+        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    if (!digits)
+        fields.Fail(name, "expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\", found " + it->dump());
+    return {channels[0], channels[1], channels[2], channels[3]};
+}
+
+float ReadSize(const JsonFields& fields, std::string_view name) {
+    const float value = fields.Float(name);
+    if (!(value >= 0.0f))
+        fields.Fail(name, "expected a size of 0 or more");
+    return value;
+}
+
+Theme ReadTheme(const std::string& file) {
+    const Json json = ReadJsonFile(file);
+    const JsonFields f(json, file);
+    Theme t;
+    t.backdrop = ReadColor(json, f, "backdrop");
+    t.panel = ReadColor(json, f, "panel");
+    t.panelShade = ReadColor(json, f, "panelShade");
+    t.ink = ReadColor(json, f, "ink");
+    t.inkMuted = ReadColor(json, f, "inkMuted");
+    t.inkOnAccent = ReadColor(json, f, "inkOnAccent");
+    t.inkOnScreen = ReadColor(json, f, "inkOnScreen");
+    t.outline = ReadColor(json, f, "outline");
+    t.accent = ReadColor(json, f, "accent");
+    t.secondary = ReadColor(json, f, "secondary");
+    t.reward = ReadColor(json, f, "reward");
+    t.gold = ReadColor(json, f, "gold");
+    t.disabled = ReadColor(json, f, "disabled");
+    t.inkDisabled = ReadColor(json, f, "inkDisabled");
+    t.titleSize = ReadSize(f, "titleSize");
+    t.headingSize = ReadSize(f, "headingSize");
+    t.bodySize = ReadSize(f, "bodySize");
+    t.captionSize = ReadSize(f, "captionSize");
+    t.moneySize = ReadSize(f, "moneySize");
+    t.panelRadius = ReadSize(f, "panelRadius");
+    t.buttonRadius = ReadSize(f, "buttonRadius");
+    t.margin = ReadSize(f, "margin");
+    t.gap = ReadSize(f, "gap");
+    t.bannerHeight = ReadSize(f, "bannerHeight");
+    return t;
+}
+
+const engine::Sprite* Procedural(const std::string& name, Vector2 size) {
+    if (const engine::Sprite* s = engine::Sprites::Find(name))
+        return s;
+    return engine::Sprites::RegisterProcedural(name, size);
+}
+
+engine::Image* AddImage(engine::RectTransform* rect, const engine::Sprite* sprite, const Color& color,
+                        bool raycastTarget) {
+    auto* image = rect->gameObject()->AddComponent<engine::Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = raycastTarget;
+    return image;
+}
+
+} // namespace
+
+const Theme& GetTheme() {
+    auto& theme = Loaded();
+    if (!theme)
+        theme = std::make_unique<Theme>(ReadTheme(Folder() + "/UI/Theme.json"));
+    return *theme;
+}
+
+void ResetTheme() {
+    Loaded().reset();
+}
+
+// The renderer rounds a "rounded" sprite's corners by half its smaller side.
+const engine::Sprite* RoundedSprite(float radius) {
+    const float r = std::max(1.0f, std::round(radius));
+    return Procedural("rounded_" + std::to_string(static_cast<int>(r)), {2 * r, 2 * r});
+}
+
+const engine::Sprite* CircleSprite() {
+    return Procedural("circle", {64, 64});
+}
+
+const engine::Sprite* IconSprite(std::string_view icon) {
+    return Procedural(std::string(icon), {64, 64});
+}
+
+engine::RectTransform* Node(std::string_view name, engine::Transform* parent) {
+    engine::GameObject* o = engine::GameObject::CreateWith<engine::RectTransform>(name, parent);
+    return o->transformAs<engine::RectTransform>();
+}
+
+engine::RectTransform* Place(engine::RectTransform* rect, Vector2 anchor, Vector2 offset, Vector2 size) {
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(offset);
+    return rect;
+}
+
+engine::RectTransform* Fill(engine::RectTransform* rect, Insets insets) {
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta({-(insets.left + insets.right), -(insets.top + insets.bottom)});
+    rect->SetAnchoredPosition({(insets.left - insets.right) * 0.5f, (insets.top - insets.bottom) * 0.5f});
+    return rect;
+}
+
+engine::RectTransform* RectOf(const engine::GameObject* object) {
+    return object->transformAs<engine::RectTransform>();
+}
+
+engine::Canvas* MakeCanvas(std::string_view name, int sortingOrder) {
+    engine::RectTransform* rect = Node(name, nullptr);
+    auto* canvas = rect->gameObject()->AddComponent<engine::Canvas>();
+    canvas->referenceResolution = {1080.0f, 1920.0f};
+    canvas->matchWidthOrHeight = 0.0f;
+    canvas->sortingOrder = sortingOrder;
+    return canvas;
+}
+
+engine::Image* Panel(std::string_view name, engine::Transform* parent, const Color& color, float radius) {
+    return AddImage(Node(name, parent), RoundedSprite(radius), color, true);
+}
+
+engine::Image* Icon(std::string_view name, engine::Transform* parent, std::string_view icon,
+                    const Color& color) {
+    engine::Image* image = AddImage(Node(name, parent), IconSprite(icon), color, false);
+    image->preserveAspect = true;
+    return image;
+}
+
+engine::Image* Backdrop(std::string_view name, engine::Transform* parent) {
+    return AddImage(Fill(Node(name, parent)), nullptr, GetTheme().backdrop, true);
+}
+
+engine::Text* Label(std::string_view name, engine::Transform* parent, std::string_view text, float size,
+                    const Color& color, engine::TextAlignment alignment) {
+    auto* label = Fill(Node(name, parent))->gameObject()->AddComponent<engine::Text>();
+    label->text = std::string(text);
+    label->fontSize = size;
+    label->color = color;
+    label->alignment = alignment;
+    label->raycastTarget = false;
+    return label;
+}
+
+Color StyleColor(ButtonStyle style) {
+    const Theme& t = GetTheme();
+    switch (style) {
+    case ButtonStyle::Accent:
+        return t.accent;
+    case ButtonStyle::Secondary:
+        return t.secondary;
+    case ButtonStyle::Reward:
+        return t.reward;
+    case ButtonStyle::Plain:
+        return t.panelShade;
+    }
+    return t.accent;
+}
+
+ButtonParts MakeButton(std::string_view name, engine::Transform* parent, ButtonStyle style,
+                       std::string_view caption, std::string_view icon) {
+    const Theme& t = GetTheme();
+    ButtonParts parts;
+    engine::RectTransform* rect = Node(name, parent);
+    rect->SetSizeDelta({320, 140});
+    parts.background = AddImage(rect, RoundedSprite(t.buttonRadius), StyleColor(style), true);
+    parts.button = rect->gameObject()->AddComponent<engine::Button>();
+    // The look below shows the disabled state; the control's own tint only darkens a press.
+    parts.button->colors.disabled = Color::white();
+    const Color ink = style == ButtonStyle::Plain ? t.ink : t.inkOnAccent;
+    auto* look = rect->gameObject()->AddComponent<ButtonLook>();
+    look->_control = parts.button;
+    look->Add(parts.background, parts.background->color, t.disabled);
+    const bool both = !caption.empty() && !icon.empty();
+    if (!icon.empty()) {
+        parts.icon = Icon("Icon", rect, icon, ink);
+        if (both)
+            Place(RectOf(parts.icon->gameObject()), Anchor::Left, {t.gap * 1.5f, 0},
+                  {t.bodySize * 1.4f, t.bodySize * 1.4f});
+        else
+            Fill(RectOf(parts.icon->gameObject()), {24, 24, 24, 24});
+        look->Add(parts.icon, ink, t.inkDisabled);
+    }
+    if (!caption.empty()) {
+        const float left = both ? t.gap * 1.5f + t.bodySize * 1.4f : 0.0f;
+        parts.label = Label("Label", rect, caption, t.bodySize, ink, engine::TextAlignment::Center);
+        Fill(RectOf(parts.label->gameObject()), {left, 0, 0, 0});
+        look->Add(parts.label, ink, t.inkDisabled);
+    }
+    return parts;
+}
+
+SliderParts MakeSlider(std::string_view name, engine::Transform* parent, const Color& fillColor,
+                       bool handle) {
+    const Theme& t = GetTheme();
+    SliderParts parts;
+    engine::RectTransform* rect = Node(name, parent);
+    rect->SetSizeDelta({600, 48});
+    parts.track = AddImage(rect, RoundedSprite(24), t.panelShade, handle);
+    parts.slider = rect->gameObject()->AddComponent<engine::Slider>();
+    parts.slider->interactable = handle;
+    parts.slider->colors.disabled = Color::white();
+    engine::RectTransform* area = Fill(Node("Fill Area", rect), {4, 4, 4, 4});
+    parts.fill = AddImage(Fill(Node("Fill", area)), RoundedSprite(20), fillColor, false);
+    parts.slider->fillRect = RectOf(parts.fill->gameObject());
+    if (handle) {
+        engine::RectTransform* knob = Node("Handle", area);
+        knob->SetPivot({0.5f, 0.5f});
+        knob->SetSizeDelta({64, 64});
+        parts.handle = AddImage(knob, CircleSprite(), t.panel, false);
+        parts.slider->handleRect = knob;
+    }
+    parts.slider->SetTargetGraphic(parts.track);
+    parts.slider->SetValueWithoutNotify(0.0f);
+    return parts;
+}
+
+} // namespace content::ui

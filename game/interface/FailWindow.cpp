@@ -1,0 +1,19 @@
+#include "game/interface/FailWindow.h"
+
+#include "game/interface/Interface.h"
+
+void FailWindow::Show() {
+    _opened = true;
+    if (Interface* ui = Interface::Instance())
+        ui->GameStatus = StatusOfGame::End;
+    WindowCore::Show();
+}
+
+void FailWindow::Hide() {
+    WindowCore::Hide();
+    _opened = false;
+}
+
+void FailWindow::Restart() {
+    Hide();
+}

@@ -1,0 +1,57 @@
+#include "game/interface/MoneyHolder.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/Saves.h"
+#include "game/foundation/UITools.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+using Tovalin::Saves::Saves;
+
+void MoneyHolder::Redraw() {
+    _redrawTween.Kill();
+    _redrawTween = {};
+    const float end = static_cast<float>(Saves::CoinsOnLevel());
+    _redrawTween =
+        engine::Tweens::To([this] { return _targetMoney; }, [this](float v) { _targetMoney = v; }, end, 0.3f)
+            .SetTarget(this)
+            .OnUpdate([this] { UpdateLabel(); })
+            .OnComplete([this] { UpdateLabel(); });
+}
+
+void MoneyHolder::DoBounce() {
+    if (engine::Animator* animator = _myAnimator.Get())
+        animator->SetTrigger("Bounce");
+}
+
+void MoneyHolder::UpdateMoneyType() {
+    _redrawTween.Kill();
+    _redrawTween = {};
+    const int level = Saves::Level();
+    if (engine::Image* image = _image.Get();
+        image && level >= 0 && static_cast<std::size_t>(level) < _moneySprites.size())
+        image->sprite = _moneySprites[static_cast<std::size_t>(level)];
+    _targetMoney = static_cast<float>(static_cast<double>(Saves::CoinsOnLevel()));
+    UpdateLabel();
+}
+
+void MoneyHolder::UpdateLabel() {
+    // From about 2^64 - 2^39 up the float rounds to 2^64, which no longer fits: show the
+    // largest amount rather than convert out of range.
+    const float rounded = std::nearbyint(_targetMoney);
+    std::uint64_t amount = 0;
+    if (rounded >= 18446744073709551616.0f)
+        amount = std::numeric_limits<std::uint64_t>::max();
+    else if (rounded > 0.0f)
+        amount = static_cast<std::uint64_t>(rounded);
+    if (engine::Text* label = _label.Get()) {
+        std::string text = Tovalin::UI::Tools::UITools::ShrinkWorker(amount);
+        if (label->text != text)
+            label->text = std::move(text);
+    }
+}
