@@ -1,8 +1,8 @@
 // Frame costs of the engine core: per-frame steps, routine resumption, and heap allocations
 // in a steady scene.
 #include "bench/AllocationCounter.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/Engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // save and load of four levels of eight parts with the disk syncs of a real save.
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/files/Files.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Engine.h"
 #include "game/economy/LevelsManager.h"
 #include "game/foundation/GameStatusHelper.h"
 #include "game/foundation/NumberCulture.h"

@@ -9,7 +9,7 @@
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/ScreenBackend.h"
 #include "engine/backend/sdl/Showcase.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <SDL2/SDL_video.h>
 #include <benchmark/benchmark.h>

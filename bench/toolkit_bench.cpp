@@ -1,11 +1,11 @@
 // Frame costs of the toolkit: tween updates, tween churn and band-mesh rebuilds, with the
 // heap allocations they make once warmed up.
 #include "bench/AllocationCounter.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/path/PathCreator.h"
 #include "engine/path/PathMeshGenerator.h"
 #include "engine/render/Mesh.h"
+#include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
 
 #include <benchmark/benchmark.h>

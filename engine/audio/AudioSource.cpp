@@ -1,7 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
@@ -13,9 +12,6 @@ namespace {
 struct Registry {
     std::vector<AudioSource*> active;
     std::uint64_t nextVoice = 1;
-    Registry() {
-        Engine::AddResetHook([] { Get().active.clear(); });
-    }
     static Registry& Get() {
         static Registry registry;
         return registry;
@@ -114,6 +110,10 @@ void AudioSource::Update() {
         }
         ++i;
     }
+}
+
+void detail::ResetAudioSources() {
+    Registry::Get().active.clear();
 }
 
 } // namespace engine

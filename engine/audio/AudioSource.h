@@ -61,4 +61,9 @@ private:
     bool paused_ = false;
 };
 
+namespace detail {
+// Engine reset: no source is playing any more.
+void ResetAudioSources();
+} // namespace detail
+
 } // namespace engine

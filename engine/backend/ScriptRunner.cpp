@@ -2,7 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Automation.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <nlohmann/json.hpp>
 

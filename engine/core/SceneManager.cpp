@@ -1,7 +1,8 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/Time.h"
+
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ bool SceneManager::LoadScene(int buildIndex) {
         Debug::LogWarning("Scene with build index " + std::to_string(buildIndex) + " is not registered");
         return false;
     }
-    if (Engine::insideFrame())
+    if (Time::insideFrame())
         s.pendingIndex = buildIndex;
     else
         Build(buildIndex);

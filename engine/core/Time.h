@@ -25,9 +25,23 @@ public:
     static double Now() { return timeD_; }
     static double UnscaledNow() { return unscaledTimeD_; }
 
-private:
-    friend class Engine;
+    // True between the start and the end of Engine::Tick.
+    static bool insideFrame() { return insideFrame_; }
+
+    // --- the frame loop's accounting (Engine::Tick and Engine::Reset call these) ---
+    static void EnterFrame() { insideFrame_ = true; }
+    // Step 2: this frame's scaled and unscaled time, and the frame count.
+    static void Advance(float dt);
+    // Step 3: true while the accumulator holds another fixed step; it then sets the clocks for
+    // that step (deltaTime is the fixed step inside it). Call EndFixedStep after each one.
+    static bool TakeFixedStep();
+    static void EndFixedStep();
+    static void LeaveFrame() { insideFrame_ = false; }
     static void Reset();
+
+private:
+    static inline bool insideFrame_ = false;
+    static inline float frameDelta_ = 0.0f; // this frame's scaled delta, restored after fixed steps
     static inline double timeD_ = 0.0;
     static inline double unscaledTimeD_ = 0.0;
     static inline double fixedTimeD_ = 0.0;

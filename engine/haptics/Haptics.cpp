@@ -1,7 +1,5 @@
 #include "engine/haptics/Haptics.h"
 
-#include "engine/core/Engine.h"
-
 namespace engine {
 
 namespace {
@@ -9,12 +7,6 @@ struct State {
     bool active = true;
     int lightImpacts = 0;
     std::function<void()> backend;
-    State() {
-        Engine::AddResetHook([] {
-            Get().active = true;
-            Get().lightImpacts = 0;
-        });
-    }
     static State& Get() {
         static State state;
         return state;
@@ -42,6 +34,11 @@ int Haptics::LightImpactCount() {
 }
 void Haptics::SetBackend(std::function<void()> lightImpact) {
     State::Get().backend = std::move(lightImpact);
+}
+
+void detail::ResetHaptics() {
+    State::Get().active = true;
+    State::Get().lightImpacts = 0;
 }
 
 } // namespace engine

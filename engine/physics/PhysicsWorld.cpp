@@ -1,6 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -116,11 +115,26 @@ struct PhysicsWorld::Impl {
     Filter filter;
 };
 
+namespace {
+// Lives for the whole process once made: components freed during static destruction may still
+// ask for it.
+PhysicsWorld* g_world = nullptr;
+} // namespace
+
 PhysicsWorld& PhysicsWorld::Get() {
-    // Lives for the whole process: components freed during static destruction may still ask
-    // for it.
-    static PhysicsWorld* world = new PhysicsWorld();
-    return *world;
+    if (!g_world)
+        g_world = new PhysicsWorld();
+    return *g_world;
+}
+
+void PhysicsWorld::StepIfCreated(float dt) {
+    if (g_world)
+        g_world->Step(dt);
+}
+
+void PhysicsWorld::ResetIfCreated() {
+    if (g_world)
+        g_world->Reset();
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
@@ -128,8 +142,6 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->filter.masks = &layerMasks_;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
     impl_->world.setGravity(ToBt(gravity_));
-    Engine::AddHook(FramePhase::PhysicsStep, [] { Get().Step(Time::fixedDeltaTime); });
-    Engine::AddResetHook([] { Get().Reset(); });
 }
 
 // --- registration ---

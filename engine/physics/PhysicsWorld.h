@@ -51,6 +51,9 @@ struct PhysicsBody {
 class PhysicsWorld {
 public:
     static PhysicsWorld& Get();
+    // The frame loop's calls: nothing to do while no collider or body ever asked for the world.
+    static void StepIfCreated(float dt);
+    static void ResetIfCreated();
 
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);

@@ -7,6 +7,9 @@
 
 namespace engine::detail {
 
+// Engine reset: the global pools forget their idle copies (the objects are gone already).
+void ResetPools();
+
 struct PoolBuild {
     // Builds a copy of `original` under `parent` without waking it, tags it, lets `place` set
     // it up, and then lets it wake, or leaves it asleep and inactive when `active` is false.

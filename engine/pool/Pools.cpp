@@ -1,6 +1,5 @@
 #include "engine/pool/Pools.h"
 
-#include "engine/core/Engine.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/pool/PoolBuild.h"
 
@@ -20,9 +19,6 @@ struct Shelf {
 
 struct State {
     std::vector<Shelf> shelves;
-    State() {
-        Engine::AddResetHook([] { Get().shelves.clear(); });
-    }
     static State& Get() {
         static State state;
         return state;
@@ -116,6 +112,10 @@ int Pools::CountInactive(const Template& original) {
     const Shelf& shelf = State::Get().For(original);
     return static_cast<int>(std::count_if(shelf.idle.begin(), shelf.idle.end(),
                                           [](const Ref<GameObject>& r) { return r && !r->isDestroying(); }));
+}
+
+void detail::ResetPools() {
+    State::Get().shelves.clear();
 }
 
 } // namespace engine

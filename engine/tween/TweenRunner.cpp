@@ -1,6 +1,5 @@
 #include "engine/tween/TweenRunner.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -57,8 +56,6 @@ Material* AsMaterial(const Ref<Object>& r) {
 TweenRunner::TweenRunner() {
     core_.grow(); // slot 0 is the empty handle
     extra_.grow();
-    Engine::AddHook(FramePhase::Tweens, [] { Get().Update(); });
-    Engine::AddResetHook([] { Get().Clear(); });
 }
 
 std::uint32_t TweenRunner::Create(TweenKind kind, float duration, const Object* subject) {
@@ -76,7 +73,7 @@ std::uint32_t TweenRunner::Create(TweenKind kind, float duration, const Object* 
     c.flags = InUse | Playing | AutoKill;
     c.kind = kind;
     c.SetDuration(duration);
-    c.zeroStepFrame = Engine::insideFrame() ? static_cast<std::uint32_t>(Time::frameCount) : 0xFFFFFFFFu;
+    c.zeroStepFrame = Time::insideFrame() ? static_cast<std::uint32_t>(Time::frameCount) : 0xFFFFFFFFu;
     x.setting = duration;
     if (subject) {
         x.subject = Ref<Object>(const_cast<Object*>(subject));

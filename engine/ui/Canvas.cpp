@@ -55,10 +55,6 @@ void Canvas::ApplyScreen() {
     t->SetLocalScale({s, s, 1.0f});
 }
 
-void Canvas::Awake() {
-    detail::UiSystem::EnsureStarted();
-}
-
 void Canvas::OnEnable() {
     Live().push_back(this);
     ApplyScreen();

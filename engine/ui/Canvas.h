@@ -38,7 +38,6 @@ public:
     // Live root canvases in drawing order (valid until the next call).
     static const std::vector<Canvas*>& RootCanvases();
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     ~Canvas() override;

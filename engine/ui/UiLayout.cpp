@@ -1,8 +1,7 @@
 #include "engine/ui/UiLayout.h"
 
-#include "engine/core/Automation.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -129,7 +128,7 @@ Affine3 PlacementUnder(Transform* t, const Transform* root) {
     return Compose(above, Local(*t));
 }
 
-std::optional<Vector2> LocateUi(std::string_view name) {
+std::optional<Vector2> LocateByName(std::string_view name) {
     std::vector<Canvas*> canvases = Canvas::RootCanvases();
     std::sort(canvases.begin(), canvases.end(),
               [](const Canvas* a, const Canvas* b) { return a->GetInstanceID() < b->GetInstanceID(); });
@@ -166,7 +165,6 @@ UiAffine UiAffine::Inverse() const {
 }
 
 const UiDrawList& UiLayout::Build() {
-    detail::UiSystem::EnsureStarted();
     UiDrawList& list = S().list;
     list.elements.clear();
     list.glyphs.clear();
@@ -181,7 +179,7 @@ const UiDrawList& UiLayout::Build() {
 
 const UiDrawList& UiLayout::Current() {
     LayoutState& s = S();
-    if (!s.built || !Engine::insideFrame() || s.list.frame != s.frameSerial)
+    if (!s.built || !Time::insideFrame() || s.list.frame != s.frameSerial)
         return Build();
     return s.list;
 }
@@ -202,21 +200,19 @@ void UiLayout::Raycast(const UiDrawList& list, Vector2 p, std::vector<Hit>& out)
     }
 }
 
-void detail::UiSystem::EnsureStarted() {
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    Engine::AddHook(FramePhase::PlatformEvents, [] {
-        ++S().frameSerial;
-        EventSystem::Process();
-    });
-    Engine::AddResetHook([] {
-        EventSystem::Reset();
-        S().list = UiDrawList{};
-        S().built = false;
-    });
-    Automation::SetUiLocator(&LocateUi);
+void detail::UiSystem::ProcessEvents() {
+    ++S().frameSerial;
+    EventSystem::Process();
+}
+
+void detail::UiSystem::Reset() {
+    EventSystem::Reset();
+    S().list = UiDrawList{};
+    S().built = false;
+}
+
+std::optional<Vector2> detail::UiSystem::Locate(std::string_view name) {
+    return LocateByName(name);
 }
 
 } // namespace engine

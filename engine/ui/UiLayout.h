@@ -20,6 +20,8 @@
 #include "engine/ui/TextLayout.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -85,10 +87,14 @@ public:
 };
 
 namespace detail {
-// Hooks the event system into the frame and the automation's `click` into the interface, once.
+// The interface's part of the frame loop (Engine::Tick and Engine::Reset call these).
 class UiSystem {
 public:
-    static void EnsureStarted();
+    // Frame step 1: a new layout frame, then this frame's pointer events.
+    static void ProcessEvents();
+    static void Reset();
+    // The automation's `click`: screen centre of the first active interface object by name.
+    static std::optional<Vector2> Locate(std::string_view name);
 };
 } // namespace detail
 

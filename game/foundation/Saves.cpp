@@ -2,9 +2,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
 #include "engine/files/Files.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Engine.h"
 #include "game/economy/LevelsManager.h"
 #include "game/foundation/GameStatusHelper.h"
 #include "game/sculptures/SculptureCore.h"

@@ -1,9 +1,9 @@
 #include "tests/support/EngineTest.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Engine.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <ostream>
 

@@ -5,9 +5,9 @@
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/runtime/Engine.h"
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
@@ -20,10 +20,6 @@
 namespace engine::sdl {
 
 namespace {
-// The engine's render step draws through whichever backend is open; hooks cannot be removed,
-// so one trampoline is registered for the life of the process.
-ScreenBackend* g_active = nullptr;
-
 bool DrawsNowhere(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
 }
@@ -142,15 +138,7 @@ bool ScreenBackend::Open(const ScreenOptions& options, std::string& error) {
         devicesPending_ = true;
     }
 
-    static bool hooked = false;
-    if (!hooked) {
-        Engine::AddHook(FramePhase::Render, [] {
-            if (g_active)
-                g_active->DrawFrame();
-        });
-        hooked = true;
-    }
-    g_active = this;
+    Engine::SetRenderer(this);
     closeRequested_ = false;
     presented_ = false;
     swapInterval_ = -1000;
@@ -159,8 +147,8 @@ bool ScreenBackend::Open(const ScreenOptions& options, std::string& error) {
 }
 
 void ScreenBackend::Close() {
-    if (g_active == this) {
-        g_active = nullptr;
+    if (Engine::renderer() == this) {
+        Engine::SetRenderer(nullptr);
         Application::SetUrlOpener({});
     }
     if (context_) {

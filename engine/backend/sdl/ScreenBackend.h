@@ -11,6 +11,7 @@
 // notifications run and the run ends with status 0.
 #include "engine/backend/ScriptRunner.h"
 #include "engine/backend/sdl/EventTranslator.h"
+#include "engine/runtime/Engine.h"
 
 #include <memory>
 #include <string>
@@ -33,7 +34,7 @@ struct ScreenOptions {
     std::string title = "Sculpture Idle";
 };
 
-class ScreenBackend : public ScriptFrontend {
+class ScreenBackend : public ScriptFrontend, private FrameRenderer {
 public:
     ScreenBackend();
     ~ScreenBackend() override;
@@ -79,7 +80,8 @@ private:
     void Handle(Lifecycle signal);
     void UpdateSizes();
     void ApplySwapInterval(int interval);
-    void DrawFrame();
+    // The engine's render step, while this window is open.
+    void DrawFrame() override;
     void Present();
     void OpenDevices();
 

@@ -1,9 +1,9 @@
 #include "tests/engine/core/Recorder.h"
 #include "tests/support/EngineTest.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
+#include "engine/runtime/Engine.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,8 @@
 #include "tests/support/EngineTest.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #include "tests/support/EngineTest.h"
 
-#include "engine/core/Engine.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/runtime/Engine.h"
 
 #include <gtest/gtest.h>
 

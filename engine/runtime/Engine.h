@@ -1,6 +1,7 @@
 #pragma once
-// The frame loop. Engine::Tick(dt) runs one frame, always in this order:
-//   1. platform events: input for this frame; pause/resume, focus and quit notifications
+// The frame loop. Engine::Tick(dt) runs one frame; Engine.cpp names every step in order:
+//   1. platform events: input for this frame; pause/resume, focus and quit notifications; the
+//      interface's pointer events
 //   2. time: deltaTime = min(dt, maximumDeltaTime) x timeScale; unscaled time; frameCount
 //   3. fixed steps while the accumulator holds fixedDeltaTime: FixedUpdate, physics step and
 //      contacts, then routines waiting for the fixed step
@@ -9,16 +10,20 @@
 //   6. routines resume, then due delayed calls
 //   7. tweens
 //   8. LateUpdate
-//   9. render (on-screen backend only)
+//   9. render (while a renderer is installed: the on-screen backend)
 //  10. end of frame: pending destructions, then a requested scene load
-// Modules that live outside the core (physics, tweens, the renderer) plug into their step with
-// AddHook.
+// The runtime sits above every module and calls each one directly; no module registers itself.
 #include <cstdint>
 #include <functional>
 
 namespace engine {
 
-enum class FramePhase { PlatformEvents, PhysicsStep, Tweens, Render, EndOfFrame };
+// Step 9. The on-screen backend installs one while its window is open.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual void DrawFrame() = 0;
+};
 
 class Engine {
 public:
@@ -26,13 +31,17 @@ public:
     static bool insideFrame();
     static std::int64_t fixedStepCount();
 
-    // Hooks stay registered across Reset.
-    static void AddHook(FramePhase phase, std::function<void()> hook);
-    static void AddResetHook(std::function<void()> hook);
+    // Null removes it. The renderer must outlive its installation.
+    static void SetRenderer(FrameRenderer* renderer);
+    static FrameRenderer* renderer();
 
-    // Destroys every object and clears time, routines, delayed calls, scenes and input; then
-    // runs the reset hooks. Tests call it between cases.
+    // Destroys every object and resets time, routines, delayed calls, scenes, input, physics,
+    // tweens, the interface, pools, audio and haptics, in that order; then runs the game's reset
+    // hooks. Tests call it between cases.
     static void Reset();
+    // For state above the engine (the game's static stores): runs at the end of every Reset, in
+    // registration order, and stays registered across resets.
+    static void AddResetHook(std::function<void()> hook);
 
     // Platform notifications. Posted ones are delivered in step 1 of the next frame; Flush
     // delivers them at once (automation between frames). Pausing and quitting save the

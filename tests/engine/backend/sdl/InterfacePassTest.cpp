@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "tests/engine/screen/ScreenFixture.h"
+#include "tests/engine/backend/sdl/ScreenFixture.h"
 
 using namespace engine;
 using namespace testing_support;

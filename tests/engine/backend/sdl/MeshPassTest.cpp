@@ -4,7 +4,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "tests/engine/screen/ScreenFixture.h"
+#include "tests/engine/backend/sdl/ScreenFixture.h"
 
 #include <GLES3/gl3.h>
 #include <glm/ext/matrix_clip_space.hpp>

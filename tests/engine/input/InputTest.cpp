@@ -1,7 +1,7 @@
 #include "tests/support/EngineTest.h"
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 
 using namespace engine;
 using namespace testing_support;

@@ -9,7 +9,7 @@
 #include "engine/files/Files.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Sprite.h"
-#include "tests/engine/screen/ScreenFixture.h"
+#include "tests/engine/backend/sdl/ScreenFixture.h"
 
 #include <GLES3/gl3.h>
 

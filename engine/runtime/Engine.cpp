@@ -1,0 +1,164 @@
+#include "engine/runtime/Engine.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Automation.h"
+#include "engine/core/DelayedCalls.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/pool/PoolBuild.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/UiLayout.h"
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+struct State {
+    std::vector<std::function<void()>> resetHooks;
+    struct Event {
+        enum Kind { Pause, Focus } kind;
+        bool value;
+    };
+    std::vector<Event> events;
+    std::int64_t fixedSteps = 0;
+    FrameRenderer* renderer = nullptr;
+};
+State& S() {
+    static State state;
+    return state;
+}
+
+// The automation's `click` finds interface objects through the interface layer.
+[[maybe_unused]] const bool kUiLocatorInstalled = [] {
+    Automation::SetUiLocator(&detail::UiSystem::Locate);
+    return true;
+}();
+} // namespace
+
+void Engine::Tick(float dt) {
+    State& s = S();
+    World& world = World::Get();
+    Time::EnterFrame();
+
+    // 1. platform events
+    Input::BeginFrame();
+    FlushPlatformEvents();
+    detail::UiSystem::ProcessEvents();
+
+    // 2. time
+    Time::Advance(dt);
+
+    // 3. fixed steps
+    while (Time::TakeFixedStep()) {
+        world.RunFixedUpdates();
+        detail::PhysicsWorld::StepIfCreated(Time::fixedDeltaTime);
+        detail::RoutineScheduler::Get().ResumeFixedWaits();
+        Time::EndFixedStep();
+        s.fixedSteps += 1;
+    }
+
+    // 4. - 5.
+    world.RunStarts();
+    world.RunUpdates();
+
+    // 6. routines, then delayed calls
+    detail::RoutineScheduler::Get().ResumeFrameWaits();
+    detail::DelayedCalls::Get().RunDue(Time::Now());
+
+    // 7. tweens
+    detail::TweenRunner::Get().Update();
+
+    // 8.
+    world.RunLateUpdates();
+
+    // 9. render
+    if (s.renderer)
+        s.renderer->DrawFrame();
+
+    // 10. end of frame
+    world.FlushDestroyed();
+    SceneManager::EndOfFrame(Time::unscaledDeltaTime);
+    Time::LeaveFrame();
+}
+
+void Engine::Reset() {
+    State& s = S();
+    s.events.clear();
+    s.fixedSteps = 0;
+    World::Get().DestroyAll();
+    detail::RoutineScheduler::Get().Clear();
+    detail::DelayedCalls::Get().Clear();
+    SceneManager::Reset();
+    Time::Reset();
+    Input::Reset();
+    Application::isPaused = false;
+    Application::isFocused = true;
+    detail::PhysicsWorld::ResetIfCreated();
+    detail::TweenRunner::Get().Clear();
+    detail::UiSystem::Reset();
+    detail::ResetPools();
+    detail::ResetAudioSources();
+    detail::ResetHaptics();
+    for (auto& hook : s.resetHooks)
+        hook();
+}
+
+bool Engine::insideFrame() {
+    return Time::insideFrame();
+}
+std::int64_t Engine::fixedStepCount() {
+    return S().fixedSteps;
+}
+
+void Engine::SetRenderer(FrameRenderer* renderer) {
+    S().renderer = renderer;
+}
+FrameRenderer* Engine::renderer() {
+    return S().renderer;
+}
+
+void Engine::AddResetHook(std::function<void()> hook) {
+    S().resetHooks.push_back(std::move(hook));
+}
+
+void Engine::PostPause(bool paused) {
+    S().events.push_back({State::Event::Pause, paused});
+}
+void Engine::PostFocus(bool focused) {
+    S().events.push_back({State::Event::Focus, focused});
+}
+
+void Engine::FlushPlatformEvents() {
+    auto& events = S().events;
+    // A notification may post another; deliver until none is left.
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const State::Event e = events[i];
+        if (e.kind == State::Event::Pause) {
+            Application::isPaused = e.value;
+            World::Get().NotifyPause(e.value);
+            if (e.value)
+                PlayerPrefs::Save();
+        } else {
+            Application::isFocused = e.value;
+            World::Get().NotifyFocus(e.value);
+        }
+    }
+    events.clear();
+}
+
+void Engine::Quit() {
+    FlushPlatformEvents();
+    World::Get().NotifyQuit();
+    PlayerPrefs::Save();
+    Application::isPlaying = false;
+}
+
+} // namespace engine
