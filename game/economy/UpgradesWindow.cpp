@@ -1,9 +1,49 @@
 #include "game/economy/UpgradesWindow.h"
 
+#include "game/economy/Level.h"
+#include "game/economy/LevelsManager.h"
+#include "game/foundation/Saves.h"
+#include "game/foundation/SculptureDataSO.h"
 #include "game/interface/Interface.h"
+#include "game/sculptures/SculptureCore.h"
 
-std::uint64_t UpgradesWindow::GetUpgradeCost(UpgradeType, int) {
-    return 0;
+#include <algorithm>
+
+std::uint64_t UpgradesWindow::GetUpgradeCost(UpgradeType type, int level) {
+    const LevelsManager* levels = LevelsManager::Instance();
+    const Level* current = levels ? levels->CurrentLevel.Get() : nullptr;
+    const SculptureCore* sculpture = current ? current->Sculpture.Get() : nullptr;
+    if (!sculpture)
+        return 0;
+    const SculptureDataSO& data = sculpture->Data();
+    const std::vector<std::uint64_t>& table = type == UpgradeType::Income  ? data.UpgradeCostIncome
+                                              : type == UpgradeType::Parts ? data.UpgradeCostPart
+                                                                           : data.UpgradeCostMerge;
+    if (table.empty())
+        return 0;
+    const std::size_t index = level >= 1 ? static_cast<std::size_t>(level - 1) : 0;
+    return table[std::min(index, table.size() - 1)];
+}
+
+Tovalin::Saves::UpgradesPreset UpgradesWindow::CurrentUpgrades() {
+    using Tovalin::Saves::Saves;
+    const int level = Saves::Level();
+    const auto& datas = Saves::Datas();
+    if (level >= 0 && static_cast<std::size_t>(level) < datas.size())
+        return datas[static_cast<std::size_t>(level)].Upgrades;
+    return Saves::Data().Upgrades;
+}
+
+int UpgradesWindow::UpgradeLevel(UpgradeType type) {
+    const Tovalin::Saves::UpgradesPreset upgrades = CurrentUpgrades();
+    switch (type) {
+    case UpgradeType::Parts:
+        return upgrades.Parts;
+    case UpgradeType::Income:
+        return upgrades.Income;
+    default:
+        return upgrades.Merge;
+    }
 }
 
 void UpgradesWindow::Show() {

@@ -2,6 +2,7 @@
 // The upgrades panel: the three upgrades of the current level, their prices, and the broadcast
 // of every purchase.
 #include "engine/core/Action.h"
+#include "game/foundation/DataPreset.h"
 #include "game/interface/WindowCore.h"
 
 #include <cstdint>
@@ -18,6 +19,11 @@ public:
     // entry level - 1 of its price table, the last entry past the table's end. 0 while no
     // sculpture is loaded.
     static std::uint64_t GetUpgradeCost(UpgradeType type, int level);
+
+    // The upgrade levels of the current level's record, read without copying the record.
+    static Tovalin::Saves::UpgradesPreset CurrentUpgrades();
+    // The level of one upgrade there; any type other than Parts and Income reads Merge.
+    static int UpgradeLevel(UpgradeType type);
 
     // Shows the panel only while the game status is Game.
     void Show() override;

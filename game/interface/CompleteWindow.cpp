@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "game/economy/Map.h"
 #include "game/foundation/Saves.h"
 #include "game/interface/Interface.h"
 
@@ -33,5 +34,7 @@ void CompleteWindow::Next() {
     Saves::Level() += 1;
     if (Saves::Level() >= static_cast<int>(engine::Templates::FindAll("Levels").size()))
         Saves::Level() = 0;
+    if (Map* map = Map::Instance())
+        map->LoadLevel();
     Hide();
 }

@@ -1,5 +1,6 @@
 #include "game/interface/FailWindow.h"
 
+#include "game/economy/Map.h"
 #include "game/interface/Interface.h"
 
 void FailWindow::Show() {
@@ -15,5 +16,7 @@ void FailWindow::Hide() {
 }
 
 void FailWindow::Restart() {
+    if (Map* map = Map::Instance())
+        map->LoadLevel();
     Hide();
 }

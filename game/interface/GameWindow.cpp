@@ -5,11 +5,45 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
+#include "game/economy/ChangeLevelButton.h"
+#include "game/economy/GameManager.h"
+#include "game/economy/LevelsManager.h"
+#include "game/foundation/GameConfigSO.h"
+#include "game/foundation/Saves.h"
 #include "game/foundation/UITools.h"
+#include "game/interface/Interface.h"
+#include "game/sculptures/SculptureCore.h"
 
 #include <algorithm>
 
-void GameWindow::Start() {}
+using Tovalin::Saves::Saves;
+
+namespace {
+
+UpgradesWindow* Upgrades() {
+    Interface* ui = Interface::Instance();
+    return ui ? ui->_windows.Upgrades.Get() : nullptr;
+}
+
+bool IncomePastNextMapThreshold() {
+    const GameManager* game = GameManager::Instance();
+    return game && UpgradesWindow::CurrentUpgrades().Income > game->Data().IncomeLevelForNextMap();
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool value) {
+    if (engine::GameObject* o = object.Get())
+        o->SetActive(value);
+}
+
+} // namespace
+
+void GameWindow::Start() {
+    if (Saves::Level() == 0)
+        StartRoutine(TutorialRoutine());
+    InitMapButtons();
+    if (LevelsManager* levels = LevelsManager::Instance())
+        levels->OnLevelChanged.Add(this, &GameWindow::HandleLevelChanged);
+}
 
 void GameWindow::ShowConfetti() {
     for (const auto& effect : _confettiEffects)
@@ -60,7 +94,13 @@ engine::Routine GameWindow::DespawnRoutine(engine::Ref<engine::GameObject> label
         engine::Pools::Despawn(object);
 }
 
-void GameWindow::HandleUpgrade(UpgradesWindow::UpgradeType) {}
+void GameWindow::HandleUpgrade(UpgradesWindow::UpgradeType type) {
+    if (type != UpgradesWindow::UpgradeType::Income || !IncomePastNextMapThreshold())
+        return;
+    UnsubscribeUpgrade();
+    if (ChangeLevelButton* next = _nextMapButton.Get())
+        next->gameObject()->SetActive(true);
+}
 
 void GameWindow::HandleLevelChanged() {
     StopAllRoutines();
@@ -72,12 +112,54 @@ void GameWindow::HandleLevelChanged() {
     InitMapButtons();
 }
 
-void GameWindow::InitMapButtons() {}
-
-engine::Routine GameWindow::TutorialRoutine() {
-    co_return;
+void GameWindow::InitMapButtons() {
+    if (IncomePastNextMapThreshold()) {
+        // Off and on again, so that the button works out its target, price and state afresh.
+        if (ChangeLevelButton* next = _nextMapButton.Get()) {
+            next->gameObject()->SetActive(false);
+            next->gameObject()->SetActive(true);
+        }
+    } else {
+        SubscribeUpgrade();
+    }
+    if (ChangeLevelButton* prev = _prevMapButton.Get())
+        prev->gameObject()->SetActive(Saves::Level() > 0);
 }
 
-void GameWindow::SubscribeUpgrade() {}
+engine::Routine GameWindow::TutorialRoutine() {
+    if (Saves::TutorStep() == 1) {
+        SetActive(_upgradePartTutorial, true);
+        co_await engine::WaitUntil([] { return UpgradesWindow::CurrentUpgrades().Parts > 1; });
+        SetActive(_upgradePartTutorial, false);
+        Saves::TutorStep() += 1;
+    }
+    co_await engine::WaitForSeconds(5.0f);
+    SetActive(_accelerationTutorial, true);
+    co_await engine::WaitUntil([] {
+        const SculptureCore* sculpture = SculptureCore::Instance();
+        return sculpture && sculpture->AccelerationValue > 1.0f;
+    });
+    SetActive(_accelerationTutorial, false);
+    if (Saves::TutorStep() != 2)
+        co_return;
+    co_await engine::WaitUntil([] {
+        const SculptureCore* sculpture = SculptureCore::Instance();
+        const std::uint64_t price = UpgradesWindow::GetUpgradeCost(UpgradesWindow::UpgradeType::Merge,
+                                                                   UpgradesWindow::CurrentUpgrades().Merge);
+        return Saves::CoinsOnLevel() >= price && sculpture && sculpture->CanMerge();
+    });
+    SetActive(_upgradeMergeTutorial, true);
+    co_await engine::WaitUntil([] { return UpgradesWindow::CurrentUpgrades().Merge > 1; });
+    SetActive(_upgradeMergeTutorial, false);
+    Saves::TutorStep() += 1;
+}
 
-void GameWindow::UnsubscribeUpgrade() {}
+void GameWindow::SubscribeUpgrade() {
+    if (UpgradesWindow* upgrades = Upgrades())
+        upgrades->OnUpgrade.Add(this, &GameWindow::HandleUpgrade);
+}
+
+void GameWindow::UnsubscribeUpgrade() {
+    if (UpgradesWindow* upgrades = Upgrades())
+        upgrades->OnUpgrade.Remove(this, &GameWindow::HandleUpgrade);
+}

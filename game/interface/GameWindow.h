@@ -53,5 +53,4 @@ private:
     void UnsubscribeUpgrade();
 
     std::vector<engine::Ref<engine::GameObject>> _activeLabels;
-    bool _upgradeSubscribed = false;
 };

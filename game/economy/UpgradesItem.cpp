@@ -1,0 +1,199 @@
+#include "game/economy/UpgradesItem.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/economy/Level.h"
+#include "game/economy/LevelsManager.h"
+#include "game/economy/MoneyManager.h"
+#include "game/foundation/NumberPattern.h"
+#include "game/foundation/Saves.h"
+#include "game/foundation/UITools.h"
+#include "game/interface/Interface.h"
+#include "game/interface/RwButton.h"
+#include "game/sculptures/SculptureCore.h"
+
+using Tovalin::Saves::Saves;
+
+namespace {
+
+UpgradesWindow* Window() {
+    Interface* ui = Interface::Instance();
+    return ui ? ui->_windows.Upgrades.Get() : nullptr;
+}
+
+SculptureCore* CurrentSculpture() {
+    LevelsManager* levels = LevelsManager::Instance();
+    Level* level = levels ? levels->CurrentLevel.Get() : nullptr;
+    return level ? level->Sculpture.Get() : nullptr;
+}
+
+// A rewarded video can be offered: one is ready and the first interstitial has been shown.
+bool RewardedOffered() {
+    return false;
+}
+
+} // namespace
+
+int UpgradesItem::GetLevel() const {
+    return UpgradesWindow::UpgradeLevel(_type);
+}
+
+void UpgradesItem::SetLevel(int value) {
+    auto data = Saves::Data();
+    switch (_type) {
+    case UpgradeType::Parts:
+        data.Upgrades.Parts = value;
+        break;
+    case UpgradeType::Income:
+        data.Upgrades.Income = value;
+        break;
+    default:
+        data.Upgrades.Merge = value;
+        break;
+    }
+    Saves::Data(data);
+}
+
+std::uint64_t UpgradesItem::GetCost() const {
+    return UpgradesWindow::GetUpgradeCost(_type, GetLevel());
+}
+
+bool UpgradesItem::LevelIsMax() const {
+    if (_type != UpgradeType::Parts)
+        return false;
+    const SculptureCore* sculpture = CurrentSculpture();
+    return !sculpture || !sculpture->CanAddPart();
+}
+
+void UpgradesItem::UpdateInfo() {
+    const int level = GetLevel();
+    const std::uint64_t cost = UpgradesWindow::GetUpgradeCost(_type, level);
+    const bool isMax = LevelIsMax();
+    const std::uint64_t balance = Saves::CoinsOnLevel();
+    const bool affordable = balance >= cost;
+
+    if (engine::Text* label = _costLabel.Get()) {
+        std::string text = isMax ? std::string("MAX") : "$" + Tovalin::UI::Tools::UITools::ShrinkWorker(cost);
+        if (label->text != text)
+            label->text = std::move(text);
+    }
+
+    bool buyable = false;
+    bool offerReward = false;
+    std::string levelText;
+    switch (_type) {
+    case UpgradeType::Parts:
+        levelText = "Lvl " + std::to_string(level);
+        buyable = affordable && !isMax;
+        offerReward = !affordable && !isMax;
+        break;
+    case UpgradeType::Income: {
+        static const NumberPattern oneDecimal(".0");
+        const float multiplier = static_cast<float>(level - 1) * 0.1f + 1.0f;
+        levelText = "Lvl ";
+        oneDecimal.AppendTo(levelText, multiplier, NumberCulture::Current());
+        buyable = UpgradesWindow::UpgradeLevel(UpgradeType::Parts) >= 2 && affordable && !isMax;
+        offerReward = !affordable && !isMax;
+        break;
+    }
+    case UpgradeType::Merge: {
+        const SculptureCore* sculpture = CurrentSculpture();
+        const bool canMerge = sculpture && sculpture->CanMerge();
+        levelText = "Lvl " + std::to_string(level);
+        buyable = affordable && canMerge;
+        offerReward = !affordable && canMerge;
+        break;
+    }
+    }
+    if (engine::Text* label = _levelLabel.Get(); label && label->text != levelText)
+        label->text = std::move(levelText);
+    if (engine::Button* button = _buyButton.Get())
+        button->interactable = buyable;
+    if (RwButton* reward = _rwButton.Get())
+        reward->Activate(offerReward && RewardedOffered());
+}
+
+bool UpgradesItem::Upgrade() {
+    SculptureCore* sculpture = CurrentSculpture();
+    if (_type == UpgradeType::Merge) {
+        if (!sculpture || !sculpture->StartMergingParts())
+            return false;
+    } else if (_type == UpgradeType::Parts) {
+        if (sculpture)
+            sculpture->AddPart(false, 0, false, 0);
+    }
+    return true;
+}
+
+void UpgradesItem::Buy() {
+    const std::uint64_t cost = GetCost();
+    if (!Upgrade())
+        return;
+    if (MoneyManager* money = MoneyManager::Instance())
+        money->SpendMoney(cost);
+    Rise();
+}
+
+void UpgradesItem::TryUnlockForRewarded() {}
+
+void UpgradesItem::RewardAction() {
+    if (Upgrade())
+        Rise();
+}
+
+void UpgradesItem::Rise() {
+    SetLevel(GetLevel() + 1);
+    if (engine::Animator* animator = _myAnimator.Get())
+        animator->SetTrigger("Bounce");
+    engine::Haptics::LightImpact();
+    if (UpgradesWindow* window = Window())
+        window->OnUpgrade.Invoke(_type);
+}
+
+void UpgradesItem::Awake() {
+    _myAnimator = GetComponent<engine::Animator>();
+}
+
+void UpgradesItem::Start() {
+    UpdateInfo();
+    if (LevelsManager* levels = LevelsManager::Instance()) {
+        levels->OnLevelChanged.Add(this, &UpgradesItem::HandleLevelChanged);
+        levels->OnNewLevelUnlocked.Add(this, &UpgradesItem::HandleNewLevelUnlocked);
+    }
+    if (MoneyManager* money = MoneyManager::Instance())
+        money->OnMoneyChange.Add(this, &UpgradesItem::UpdateInfo);
+    if (SculptureCore* sculpture = CurrentSculpture()) {
+        sculpture->OnMergeFinished.Add(this, &UpgradesItem::HandleMerge);
+        sculpture->OnSculptureDestroyed.Add(this, &UpgradesItem::HandleSculptureDestroy);
+    }
+    if (UpgradesWindow* window = Window())
+        window->OnUpgrade.Add(this, &UpgradesItem::HandleUpgrade);
+    if (RwButton* reward = _rwButton.Get())
+        reward->OnButtonClick.Add(this, &UpgradesItem::TryUnlockForRewarded);
+}
+
+void UpgradesItem::OnDestroy() {}
+
+void UpgradesItem::HandleLevelChanged() {
+    UpdateInfo();
+    if (SculptureCore* sculpture = CurrentSculpture())
+        sculpture->OnMergeFinished.Add(this, &UpgradesItem::HandleMerge);
+}
+
+void UpgradesItem::HandleMerge() {
+    UpdateInfo();
+}
+
+void UpgradesItem::HandleUpgrade(UpgradeType) {
+    UpdateInfo();
+}
+
+void UpgradesItem::HandleSculptureDestroy(SculptureCore* sculpture) {
+    if (!sculpture)
+        return;
+    sculpture->OnSculptureDestroyed.Remove(this, &UpgradesItem::HandleSculptureDestroy);
+    sculpture->OnMergeFinished.Remove(this, &UpgradesItem::HandleMerge);
+}
