@@ -1,0 +1,100 @@
+#include "game/services/AnalyticsEvents.h"
+
+#include "engine/analytics/AnalyticsClient.h"
+#include "game/foundation/Saves.h"
+#include "game/foundation/SculptureType.h"
+#include "game/services/AdvertisementManager.h"
+#include "game/services/ServicesState.h"
+
+using OrvikSDK::Internal::Advertisement::AdvertisementManager;
+
+namespace {
+constexpr int kBufferSize = 10;
+}
+
+AnalyticsEventsBuffer& AnalyticsEvents::EventsBuffer() {
+    services::HookResetOfSharedState();
+    static AnalyticsEventsBuffer buffer(kBufferSize);
+    return buffer;
+}
+
+void AnalyticsEvents::ResetSharedState() {
+    _isReady = false;
+    EventsBuffer().Items.clear();
+}
+
+std::string AnalyticsEvents::SculptureName() {
+    return Utils::ToString(static_cast<Utils::SculptureType>(Tovalin::Saves::Saves::Level()));
+}
+
+void AnalyticsEvents::SculpturePurchased() {
+    AnalyticsProperties properties;
+    properties.Set("sculpture", SculptureName());
+    SendReportEvent(SCULPTURE_PURCHASED, properties);
+}
+
+void AnalyticsEvents::PartPurchased(std::int32_t num) {
+    AnalyticsProperties properties;
+    properties.Set("sculpture", SculptureName());
+    properties.Set("level", num);
+    SendReportEvent(PART_PURCHASED, properties);
+}
+
+void AnalyticsEvents::IncomeUpgarded(std::int32_t num) {
+    AnalyticsProperties properties;
+    properties.Set("sculpture", SculptureName());
+    properties.Set("level", num);
+    SendReportEvent(INCOME_UPGRADED, properties);
+}
+
+void AnalyticsEvents::PartsMerged(std::int32_t level) {
+    AnalyticsProperties properties;
+    properties.Set("sculpture", SculptureName());
+    properties.Set("level", level);
+    SendReportEvent(PARTS_MERGED, properties);
+}
+
+void AnalyticsEvents::SendReportEvent(std::string_view message) {
+    if (_isReady)
+        engine::analytics::AnalyticsClient::Instance().ReportEvent(message);
+    else
+        EventsBuffer().AddItem(std::string(message));
+}
+
+void AnalyticsEvents::SendReportEvent(std::string_view message, const AnalyticsProperties& properties) {
+    if (_isReady)
+        engine::analytics::AnalyticsClient::Instance().ReportEvent(message, properties);
+    else
+        EventsBuffer().AddItem(std::string(message), properties);
+}
+
+void AnalyticsEvents::Start() {
+    services::HookResetOfSharedState();
+    if (AdvertisementManager::IsInitialized) {
+        OnReady();
+    } else {
+        AdvertisementManager::OnInitialized.Add(this, &AnalyticsEvents::OnReadyHandler);
+        _subscribed = true;
+    }
+}
+
+void AnalyticsEvents::OnDisable() {
+    if (_subscribed)
+        AdvertisementManager::OnInitialized.Remove(this, &AnalyticsEvents::OnReadyHandler);
+    _subscribed = false;
+}
+
+void AnalyticsEvents::OnReadyHandler() {
+    OnReady();
+}
+
+void AnalyticsEvents::OnReady() {
+    _isReady = true;
+    AnalyticsEventsBuffer& buffer = EventsBuffer();
+    while (auto item = buffer.RemoveItem()) {
+        if (item->Properties)
+            SendReportEvent(item->Message, *item->Properties);
+        else
+            SendReportEvent(item->Message);
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The game's economy events for the analytics service. Events raised before the ad layer has
+// reported ready wait in a buffer of ten and are sent, oldest first, the moment it does. The
+// state is process-wide, so it outlives scene changes.
+#include "engine/core/Component.h"
+#include "game/services/AnalyticsEventItem.h"
+#include "game/services/AnalyticsEventsBuffer.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class AnalyticsEvents : public engine::Component {
+public:
+    static constexpr std::string_view SCULPTURE_PURCHASED = "sculpture_purchased";
+    static constexpr std::string_view PART_PURCHASED = "part_purchased";
+    static constexpr std::string_view INCOME_UPGRADED = "income_upgraded";
+    static constexpr std::string_view PARTS_MERGED = "parts_merged";
+
+    // A locked map was bought and entered.
+    static void SculpturePurchased();
+    // The upgrade bought with coins, with its level after the purchase.
+    static void PartPurchased(std::int32_t num);
+    static void IncomeUpgarded(std::int32_t num);
+    static void PartsMerged(std::int32_t level);
+
+    static bool IsReady() { return _isReady; }
+    static void SendReportEvent(std::string_view message);
+    static void SendReportEvent(std::string_view message, const AnalyticsProperties& properties);
+
+    // The buffer of events waiting for readiness.
+    static AnalyticsEventsBuffer& EventsBuffer();
+    // Back to the state of a fresh process (engine reset).
+    static void ResetSharedState();
+
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    static void OnReady();
+    void OnReadyHandler();
+    // The current level's sculpture, as the events name it.
+    static std::string SculptureName();
+
+    bool _subscribed = false;
+    static inline bool _isReady = false;
+};

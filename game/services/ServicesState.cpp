@@ -1,0 +1,34 @@
+#include "game/services/ServicesState.h"
+
+#include "engine/ads/AdNetwork.h"
+#include "engine/analytics/AnalyticsClient.h"
+#include "engine/core/Engine.h"
+#include "game/services/AdsController.h"
+#include "game/services/AdvertisementManager.h"
+#include "game/services/Analytics.h"
+#include "game/services/AnalyticsEvents.h"
+#include "game/services/OrvikSDK.h"
+#include "game/services/PlaytimeController.h"
+
+namespace services {
+
+void HookResetOfSharedState() {
+    static const bool hooked = [] {
+        engine::Engine::AddResetHook(&ResetSharedState);
+        return true;
+    }();
+    (void)hooked;
+}
+
+void ResetSharedState() {
+    OrvikSDK::Internal::Advertisement::AdvertisementManager::ResetSharedState();
+    AdsController::ResetSharedState();
+    AnalyticsEvents::ResetSharedState();
+    Analytics::ResetSharedState();
+    OrvikSDK::ResetSessionFacts();
+    OrvikSDK::Internal::Tools::PlaytimeController::SetClock({});
+    engine::ads::AdNetwork::Reset();
+    engine::analytics::AnalyticsClient::Instance().Reset();
+}
+
+} // namespace services

@@ -1,0 +1,20 @@
+#include "game/services/YandexManager.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "game/services/OrvikSDKSettings.h"
+
+namespace OrvikSDK::Internal::Advertisement {
+
+void YandexManager::Start() {
+    if (!_settings->YandexGames) {
+        engine::Destroy(this);
+        return;
+    }
+    yandexSdkKey = _settings->YandexSDKKey;
+    engine::Debug::Log("YandexGame Initialized");
+    IsInitialized = true;
+    OnInitialized.Invoke();
+}
+
+} // namespace OrvikSDK::Internal::Advertisement
