@@ -2,7 +2,7 @@
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/analytics/AnalyticsClient.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/services/AdsController.h"
 #include "game/services/AdvertisementManager.h"
 #include "game/services/Analytics.h"
