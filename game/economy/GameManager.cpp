@@ -1,8 +1,29 @@
 #include "game/economy/GameManager.h"
 
+#include "game/economy/Level.h"
+#include "game/economy/LevelsManager.h"
+#include "game/economy/MoneyManager.h"
 #include "game/foundation/GameConfigSO.h"
+#include "game/foundation/Saves.h"
+#include "game/foundation/SculptureDataSO.h"
+#include "game/sculptures/SculptureCore.h"
 
 #include <stdexcept>
+
+using Tovalin::Saves::Saves;
+
+namespace {
+
+// The sculpture of the level the levels manager has made current.
+SculptureCore* CurrentSculpture() {
+    if (LevelsManager* levels = LevelsManager::Instance())
+        if (Level* level = levels->CurrentLevel.Get())
+            if (SculptureCore* sculpture = level->Sculpture.Get())
+                return sculpture;
+    return SculptureCore::Instance();
+}
+
+} // namespace
 
 GameConfigSO& GameManager::Data() const {
     if (!_data)
@@ -10,7 +31,18 @@ GameConfigSO& GameManager::Data() const {
     return *_data;
 }
 
-void GameManager::Start() {}
+void GameManager::Start() {
+    MoneyManager* money = _moneyManager ? _moneyManager.Get() : MoneyManager::Instance();
+    if (!money)
+        return;
+    const GameConfigSO& config = Data();
+    if (!config.Debug() && !Saves::GameStarted() && Saves::CoinsOnLevel() == 0) {
+        if (SculptureCore* sculpture = CurrentSculpture())
+            money->SetMoney(sculpture->Data().UpgradeCostPart.at(0));
+    } else if (config.Debug()) {
+        money->SetMoney(config.Money());
+    }
+}
 
 void GameManager::OnDestroy() {
     if (_data)

@@ -10,8 +10,9 @@
 #include "game/presentation/Particles.h"
 
 namespace engine {
+class GameObject;
 class ParticleSystem;
-}
+} // namespace engine
 class ParticlesDataSO;
 struct ParticleData;
 
@@ -36,6 +37,10 @@ public:
                                          const engine::Quaternion& rotation);
     // Gives the effect back to the pool after its main module's duration, unless it is gone.
     engine::Routine DespawnParticle(engine::Ref<engine::ParticleSystem> particle);
+
+    // The pooled object an effect's particle system belongs to (the template's root): what a
+    // caller re-parents to attach the whole effect.
+    static engine::GameObject* EffectObject(engine::ParticleSystem* particle);
 
 private:
     engine::ParticleSystem* Spawn(const ParticleData& data, const engine::Vector3& position,

@@ -1,11 +1,76 @@
 #include "game/sculptures/SculptureCore.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
+#include "engine/orbit/OrbitCamera.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/pool/Pools.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
+#include "game/economy/MoneyManager.h"
 #include "game/foundation/Saves.h"
 #include "game/foundation/SculptureDataSO.h"
+#include "game/foundation/UITools.h"
+#include "game/interface/GameWindow.h"
+#include "game/interface/IncomeCounter.h"
+#include "game/interface/Interface.h"
+#include "game/presentation/CameraManager.h"
+#include "game/presentation/ParticlesManager.h"
 #include "game/sculptures/SculpturePart.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
+
+using Tovalin::Saves::Saves;
+
+namespace {
+
+constexpr std::string_view kDisableAcceleration = "DisableAcceleration";
+
+GameWindow* TheGameWindow() {
+    Interface* ui = Interface::Instance();
+    return ui ? ui->_windows.Game.Get() : nullptr;
+}
+
+UpgradesWindow* TheUpgradesWindow() {
+    Interface* ui = Interface::Instance();
+    return ui ? ui->_windows.Upgrades.Get() : nullptr;
+}
+
+void ShowIncomeLabel(std::uint64_t value, const engine::Vector3& point) {
+    if (GameWindow* window = TheGameWindow())
+        window->ShowIncomeLabel(value, point);
+}
+
+// A single-precision amount rounded to the nearest coin, ties to even; amounts past the
+// largest coin count stay at the largest.
+std::uint64_t RoundAmount(float amount) {
+    const float rounded = std::nearbyint(amount);
+    if (!(rounded > 0.0f))
+        return 0;
+    if (rounded >= 18446744073709551616.0f)
+        return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(rounded);
+}
+
+// Clears a busy flag when the routine that set it ends, also when it is stopped.
+struct FlagGuard {
+    bool& flag;
+    explicit FlagGuard(bool& f) : flag(f) { flag = true; }
+    ~FlagGuard() { flag = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+};
+
+} // namespace
 
 const SculptureDataSO& SculptureCore::Data() const {
     if (!_data)
@@ -14,22 +79,63 @@ const SculptureDataSO& SculptureCore::Data() const {
 }
 
 float SculptureCore::IncomeMultiplier() {
-    const int level = Tovalin::Saves::Saves::Data().Upgrades.Income;
+    const int level = Saves::Data().Upgrades.Income;
     return static_cast<float>(level - 1) * 0.1f + 1.0f;
 }
 
 int SculptureCore::IncomeTier() {
-    return (Tovalin::Saves::Saves::Data().Upgrades.Income - 1) / 10;
+    return (Saves::Data().Upgrades.Income - 1) / 10;
 }
+
+// --- lifecycle ---
 
 void SculptureCore::Awake() {
     SingleReference::Awake();
+    _partsPool = GetComponentInChildren<engine::ObjectPool>(true);
 }
-void SculptureCore::Start() {}
-void SculptureCore::Update() {}
-void SculptureCore::OnDestroy() {}
 
-void SculptureCore::InitParts() {}
+void SculptureCore::Start() {
+    if (UpgradesWindow* upgrades = TheUpgradesWindow())
+        upgrades->OnUpgrade.Add(this, &SculptureCore::HandleUpgrade);
+    InitParts();
+    LoadBase();
+    ChangeCameraZoom(true);
+}
+
+void SculptureCore::Update() {
+    if (!Tovalin::UI::Tools::UITools::IsPointerOverUI()) {
+        if (engine::Input::GetMouseButtonDown(0))
+            _lastClickPoint = engine::Input::mousePosition();
+        if (engine::Input::GetMouseButtonUp(0) &&
+            glm::distance(_lastClickPoint, engine::Input::mousePosition()) < TAP_DISTANCE)
+            Accelerate();
+    }
+    CalculateIncomePerSec();
+}
+
+void SculptureCore::OnDestroy() {
+    OnSculptureDestroyed.Invoke(this);
+    if (UpgradesWindow* upgrades = TheUpgradesWindow())
+        upgrades->OnUpgrade.Remove(this, &SculptureCore::HandleUpgrade);
+}
+
+// --- parts ---
+
+void SculptureCore::InitParts() {
+    if (_debugBottleNeck) {
+        _debugBottleNeckWorks = true;
+        for (std::size_t i = 0; i < _bottleNeckPartsLevels.size(); ++i)
+            AddPart(false, 0, false, 0);
+        _debugBottleNeckWorks = false;
+        return;
+    }
+    if (Saves::Data().SculptureParts.empty())
+        return;
+    _loadingFromSaves = true;
+    for (std::size_t i = 0; i < Saves::Data().SculptureParts.size(); ++i)
+        AddPart(false, 0, false, 0);
+    _loadingFromSaves = false;
+}
 
 std::vector<int> SculptureCore::GetPartsLevels() const {
     std::vector<int> levels;
@@ -40,68 +146,346 @@ std::vector<int> SculptureCore::GetPartsLevels() const {
     return levels;
 }
 
-void SculptureCore::CheckBottleNeck() {}
-engine::Routine SculptureCore::BottleNeckCheck() {
-    co_return;
-}
 bool SculptureCore::CanAddPart() const {
     return _parts.size() < _maxPartsCount;
 }
+
 bool SculptureCore::CanMerge() const {
-    return !_mergeWorks && !GetMergeParts().empty();
+    return !_mergeWorks && LowestMergeableLevel() != 0;
 }
+
+SculpturePart* SculptureCore::AddPart(bool customPartLevel, int customLevel, bool insert, int insertIndex) {
+    if (_parts.size() >= _maxPartsCount)
+        return nullptr;
+    _addPartWorks = true;
+
+    const std::size_t count = _parts.size();
+    int level = 1;
+    if (customPartLevel) {
+        level = customLevel;
+    } else if (_debugBottleNeckWorks && count < _bottleNeckPartsLevels.size()) {
+        level = _bottleNeckPartsLevels[count];
+    } else if (_loadingFromSaves && count < Saves::Data().SculptureParts.size()) {
+        level = Saves::Data().SculptureParts[count];
+    } else if (_debugCustomLevel) {
+        level = _customLevel;
+    } else {
+        const int boost = static_cast<int>(_maxPartsCount / 2) + 1;
+        const bool boosted =
+            std::any_of(_parts.begin(), _parts.end(), [&](const auto& p) { return p && p->Level == boost; });
+        level = boosted ? 2 : 1;
+    }
+
+    engine::GameObject* object = _partsPool ? _partsPool->Spawn() : nullptr;
+    SculpturePart* part = object ? object->GetComponent<SculpturePart>() : nullptr;
+    if (!part) {
+        if (object)
+            engine::Pools::Despawn(object);
+        _addPartWorks = false;
+        return nullptr;
+    }
+    part->Level = level;
+    part->transform()->SetLocalPosition(_partSpawnLocalPos);
+    part->MySculpture = this;
+
+    if (insert) {
+        if (insertIndex < 0 || static_cast<std::size_t>(insertIndex) > _parts.size()) {
+            engine::Destroy(object);
+            engine::Debug::LogWarning("You try to insert a part to an index greater than parts list count!");
+            _addPartWorks = false;
+            return nullptr;
+        }
+        _parts.insert(_parts.begin() + insertIndex, engine::Ref<SculpturePart>(part));
+    } else {
+        _parts.emplace_back(part);
+    }
+
+    const bool force = _debugBottleNeckWorks || _loadingFromSaves;
+    _addPartWorks = false;
+
+    StartRoutine(MovePartsToPositionRoutine(part, force));
+    SetPartColor(part, true);
+    ChangeCameraZoom(force);
+    return part;
+}
+
+std::map<int, SculptureCore::PartList> SculptureCore::GetPartsWithLevels() const {
+    std::map<int, PartList> groups;
+    for (const auto& part : _parts)
+        if (part)
+            groups[part->Level].push_back(part);
+    return groups;
+}
+
+int SculptureCore::LowestMergeableLevel() const {
+    // A plain count per candidate: the list is a handful of parts, and this runs on every coin
+    // change (through the upgrade buttons), so it allocates nothing.
+    if (_partsCountToMerge < 1)
+        return 0;
+    int lowest = 0;
+    for (const auto& candidate : _parts) {
+        if (!candidate || (lowest != 0 && candidate->Level >= lowest))
+            continue;
+        const int level = candidate->Level;
+        const auto same = std::count_if(_parts.begin(), _parts.end(),
+                                        [&](const auto& p) { return p && p->Level == level; });
+        if (same >= _partsCountToMerge)
+            lowest = level;
+    }
+    return lowest;
+}
+
+SculptureCore::PartList SculptureCore::GetMergeParts() const {
+    const int level = LowestMergeableLevel();
+    PartList group;
+    if (level == 0)
+        return group;
+    for (const auto& part : _parts)
+        if (part && part->Level == level && static_cast<int>(group.size()) < _partsCountToMerge)
+            group.push_back(part);
+    return group;
+}
+
 bool SculptureCore::StartMergingParts() {
     if (_addPartWorks)
         return false;
     _mergeWorks = true;
     return true;
 }
-SculpturePart* SculptureCore::MergeParts(const PartList&) {
-    return nullptr;
+
+SculpturePart* SculptureCore::MergeParts(const PartList& parts) {
+    if (_partIndexToMergeTo < 0 || static_cast<std::size_t>(_partIndexToMergeTo) >= parts.size())
+        return nullptr;
+    SculpturePart* main = parts[static_cast<std::size_t>(_partIndexToMergeTo)].Get();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        SculpturePart* other = parts[i].Get();
+        if (i == static_cast<std::size_t>(_partIndexToMergeTo) || !other)
+            continue;
+        RemovePart(other);
+        DespawnPart(other);
+    }
+    ChangeCameraZoom(false);
+    if (!main)
+        return nullptr;
+
+    main->Level += 1;
+    SetPartColor(main, false);
+    if (static_cast<std::size_t>(main->Level) > _partTemplates.size())
+        return main;
+
+    const int index = IndexOf(main);
+    const int level = main->Level;
+    RemovePart(main);
+    DespawnPart(main);
+    return AddPart(true, level, true, index);
 }
+
 void SculptureCore::FinishMergingParts() {
     _mergeWorks = false;
     OnMergeFinished.Invoke();
 }
-SculpturePart* SculptureCore::AddPart(bool, int, bool, int) {
-    return nullptr;
+
+// --- the rescue of a full sculpture that cannot merge ---
+
+void SculptureCore::CheckBottleNeck() {
+    if (_parts.size() == _maxPartsCount && !CanMerge() && !_addPartWorks && !_mergeWorks && !_bottleNeckWorks)
+        StartRoutine(BottleNeckCheck());
 }
-void SculptureCore::ChangeCameraZoom(bool) {}
+
+engine::Routine SculptureCore::BottleNeckCheck() {
+    FlagGuard running(_bottleNeckWorks);
+    auto groups = GetPartsWithLevels();
+    const auto levelOne = groups.find(1);
+    // Without level-1 parts there is nothing to burst: the sculpture stays as it is.
+    if (levelOne == groups.end())
+        co_return;
+
+    for (const auto& ref : levelOne->second) {
+        SculpturePart* part = ref.Get();
+        if (!part)
+            continue;
+        part->Break(IndexOf(part));
+        RemovePart(part);
+        engine::Destroy(part->gameObject());
+    }
+    if (GameWindow* window = TheGameWindow())
+        window->ShowConfetti();
+    co_await engine::WaitForSeconds(1.0f);
+
+    for (int i = 0; i < 2; ++i) {
+        if (SculpturePart* part = AddPart(false, 0, false, 0)) {
+            part->Level = 2;
+            SetPartColor(part, false);
+        }
+        co_await engine::WaitForSeconds(0.4f);
+    }
+    co_await engine::NextFrame();
+}
+
+// --- presentation of the parts ---
+
+void SculptureCore::ChangeCameraZoom(bool force) {
+    if (!_zoomOnParts || _cameraZoomOnParts.empty())
+        return;
+    CameraManager* cameras = CameraManager::Instance();
+    engine::OrbitCamera* orbit = cameras ? cameras->OrbitCamera() : nullptr;
+    if (!orbit)
+        return;
+    const float target = _cameraZoomOnParts[std::min(_parts.size(), _cameraZoomOnParts.size() - 1)];
+    // A newer zoom replaces the one under way, so that the two never fight over the distance.
+    zoomTween_.Kill();
+    if (force) {
+        orbit->distance = target;
+        return;
+    }
+    engine::Ref<engine::OrbitCamera> camera(orbit);
+    zoomTween_ = engine::Tweens::To([camera] { return camera ? camera->distance : 0.0f; },
+                                    [camera](float value) {
+                                        if (camera)
+                                            camera->distance = value;
+                                    },
+                                    target, 1.0f)
+                     .SetTarget(this);
+}
+
 engine::Routine SculptureCore::MovePartsToPositionRoutine(engine::Ref<SculpturePart>, bool) {
     co_return;
 }
-void SculptureCore::SetPartColor(SculpturePart*, bool) {}
-void SculptureCore::Accelerate() {}
-void SculptureCore::DisableAcceleration() {}
-std::uint64_t SculptureCore::CalculateIncomePerSec() {
-    return 0;
-}
-void SculptureCore::LoadBase() {}
-void SculptureCore::MoveBase() {}
 
-SculptureCore::PartList SculptureCore::GetMergeParts() const {
-    return {};
+void SculptureCore::SetPartColor(SculpturePart* part, bool force) {
+    if (!_changePartsColor || !part || _partColorLevels.empty())
+        return;
+    const auto index = static_cast<std::size_t>(std::max(part->Level - 1, 0));
+    part->SetColor(_partColorLevels[std::min(index, _partColorLevels.size() - 1)], _colorChangeDuration,
+                   force);
 }
-std::map<int, SculptureCore::PartList> SculptureCore::GetPartsWithLevels() const {
-    return {};
+
+// --- income and acceleration ---
+
+void SculptureCore::AccrueIncome(std::uint64_t value, const engine::Vector3& point, SculpturePart* part) {
+    if (value == 0)
+        return;
+    const float base = static_cast<float>(static_cast<double>(value));
+    const std::uint64_t amount = RoundAmount(base * IncomeMultiplier());
+    if (MoneyManager* money = MoneyManager::Instance())
+        money->AddMoney(amount);
+    if (_desynchronizeIncomeNumbers && part && !part->gameObject()->isDestroying() && IndexOf(part) >= 1)
+        StartRoutine(ShowIncomeRoutine(amount, point, part));
+    else
+        ShowIncomeLabel(amount, point);
 }
-void SculptureCore::AccrueIncome(std::uint64_t, const engine::Vector3&, SculpturePart*) {}
-engine::Routine SculptureCore::ShowIncomeRoutine(std::uint64_t, engine::Vector3, engine::Ref<SculpturePart>) {
-    co_return;
+
+engine::Routine SculptureCore::ShowIncomeRoutine(std::uint64_t value, engine::Vector3 point,
+                                                 engine::Ref<SculpturePart> part) {
+    const int index = IndexOf(part.Get());
+    const std::uint32_t steps = _maxPartsCount - 1;
+    float delay = 0.0f;
+    if (index > 0 && steps > 0)
+        delay = _desynchronNumbersValue * (static_cast<float>(index) / static_cast<float>(steps));
+    co_await engine::WaitForSeconds(delay);
+    ShowIncomeLabel(value, point);
 }
-void SculptureCore::HandleUpgrade(int) {}
-void SculptureCore::SetBaseColor() {}
+
+std::uint64_t SculptureCore::CalculateIncomePerSec() {
+    std::uint64_t sum = 0;
+    if (!_data)
+        return sum;
+    for (const auto& part : _parts)
+        if (part)
+            sum += _data->GetBasePartIncome(*part);
+    return sum;
+}
+
+void SculptureCore::Accelerate() {
+    engine::Haptics::LightImpact();
+    if (IncomeCounter* counter = IncomeCounter::Instance())
+        counter->DoBounce();
+    CancelInvoke(kDisableAcceleration);
+    Invoke(kDisableAcceleration, ACCELERATION_TIME, [this] { DisableAcceleration(); });
+}
+
+void SculptureCore::DisableAcceleration() {}
+
+// --- the base ---
+
+void SculptureCore::LoadBase() {
+    const int tier = IncomeTier();
+    if (_base)
+        engine::Destroy(_base->gameObject());
+    _base = nullptr;
+    if (_baseTemplates.empty())
+        return;
+    const auto index = std::min(static_cast<std::size_t>(std::max(tier, 0)), _baseTemplates.size() - 1);
+    engine::GameObject* base = engine::Instantiate(*_baseTemplates[index], transform(), false);
+    _base = base->GetComponent<engine::MeshRenderer>();
+    if (!_base)
+        _base = base->GetComponentInChildren<engine::MeshRenderer>(true);
+    SetBaseColor();
+}
+
+void SculptureCore::SetBaseColor() {
+    if (!_changeBaseColor || !_base || _baseColorLevels.empty())
+        return;
+    const auto index =
+        std::min(static_cast<std::size_t>(std::max(IncomeTier(), 0)), _baseColorLevels.size() - 1);
+    engine::Tweens::MaterialColor(_base->material(), _baseColorLevels[index], 0.5f);
+}
+
+void SculptureCore::MoveBase() {
+    if (!_base || !_data)
+        return;
+    _baseMovingProgress += AccelerationValue * _baseMoveSpeed * _data->MoveSpeed * engine::Time::deltaTime;
+    const float height = engine::Mathf::Clamp01(_pathCurve.Evaluate(std::fmod(_baseMovingProgress, 1.0f)));
+    _base->transform()->SetLocalPosition({0.0f, _maxYPos * height, 0.0f});
+}
+
+void SculptureCore::HandleUpgrade(UpgradesWindow::UpgradeType upgradeType) {
+    if (upgradeType != UpgradesWindow::UpgradeType::Income)
+        return;
+    const int level = Saves::Data().Upgrades.Income;
+    if ((level - 1) % 10 == 0) {
+        LoadBase();
+        if (_base) {
+            const engine::Vector3 point = _base->transform()->position();
+            if (ParticlesManager* particles = ParticlesManager::Instance())
+                if (engine::ParticleSystem* effect =
+                        particles->PlayParticleOnce(Particles::RingsBaseUpgrade, point))
+                    ParticlesManager::EffectObject(effect)->transform()->SetParent(_base->transform(), true);
+            if (GameWindow* window = TheGameWindow())
+                window->ShowLevelUpLabel(point);
+        }
+    }
+    if (_base)
+        if (auto* animator = _base->gameObject()->GetComponent<engine::Animator>())
+            animator->SetTrigger("Upgrade");
+}
+
+// --- state ---
+
+engine::MeshRenderer* SculptureCore::Base() const {
+    return _base.Get();
+}
 
 engine::Vector3 SculptureCore::CentrePoint() const {
-    return transform()->position();
+    engine::Vector3 sum = _base ? _base->transform()->position() : transform()->position();
+    int count = 1;
+    for (const auto& part : _parts)
+        if (part) {
+            sum += part->transform()->position();
+            ++count;
+        }
+    return sum / static_cast<float>(count);
 }
 
 int SculptureCore::IndexOf(const SculpturePart* part) const {
+    if (!part)
+        return -1;
     for (std::size_t i = 0; i < _parts.size(); ++i)
         if (_parts[i].Get() == part)
             return static_cast<int>(i);
     return -1;
 }
+
 bool SculptureCore::RemovePart(const SculpturePart* part) {
     const int index = IndexOf(part);
     if (index < 0)
@@ -109,8 +493,10 @@ bool SculptureCore::RemovePart(const SculpturePart* part) {
     _parts.erase(_parts.begin() + index);
     return true;
 }
-void SculptureCore::DespawnPart(SculpturePart*) {}
 
-engine::MeshRenderer* SculptureCore::Base() const {
-    return _base.Get();
+void SculptureCore::DespawnPart(SculpturePart* part) {
+    if (!part)
+        return;
+    if (!engine::Pools::Despawn(part->gameObject()))
+        engine::Destroy(part->gameObject());
 }

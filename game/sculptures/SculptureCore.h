@@ -14,6 +14,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/tween/Tween.h"
+#include "game/economy/UpgradesWindow.h"
 #include "game/foundation/SingleReference.h"
 #include "game/sculptures/PathCurve.h"
 
@@ -119,9 +121,8 @@ public:
     void AccrueIncome(std::uint64_t value, const engine::Vector3& point, SculpturePart* part);
     engine::Routine ShowIncomeRoutine(std::uint64_t value, engine::Vector3 point,
                                       engine::Ref<SculpturePart> part);
-    // Subscribed to the upgrade broadcast (UpgradesWindow::OnUpgrade, with the type's value):
-    // every tenth income level brings a new base.
-    void HandleUpgrade(int upgradeType);
+    // Subscribed to the upgrade broadcast: every tenth income level brings a new base.
+    void HandleUpgrade(UpgradesWindow::UpgradeType upgradeType);
     // Tints the base by the income tier when the sculpture tints its base.
     void SetBaseColor();
 
@@ -139,6 +140,8 @@ public:
 protected:
     friend void content::sculptures::ReadSculptureCoreFields(SculptureCore&, const content::JsonFields&);
 
+    // The lowest level with at least _partsCountToMerge parts, or 0.
+    int LowestMergeableLevel() const;
     // The part's index in _parts, or -1.
     int IndexOf(const SculpturePart* part) const;
     // Takes the part out of _parts (if it is there); true when it was.
@@ -179,6 +182,7 @@ protected:
 
     // --- state ---
     engine::Vector3 _lastClickPoint{0.0f, 0.0f, 0.0f};
+    // The renderer on the root of the current base object.
     engine::Ref<engine::MeshRenderer> _base;
     PartList _parts;
     bool _addPartWorks = false;
@@ -189,4 +193,7 @@ protected:
     bool _bottleNeckWorks = false;
     float _baseMovingProgress = 0.0f;
     engine::Ref<engine::ObjectPool> _partsPool;
+
+private:
+    engine::Tween zoomTween_;
 };
