@@ -109,4 +109,112 @@ std::vector<std::uint64_t> JsonFields::U64List(std::string_view name, std::size_
     return out;
 }
 
+bool JsonFields::Has(std::string_view name) const {
+    return object_.find(name) != object_.end();
+}
+
+std::string JsonFields::String(std::string_view name) const {
+    const Json& value = Field(name);
+    if (!value.is_string())
+        Fail(Path(name), "expected a text, found " + Shown(value));
+    return value.get<std::string>();
+}
+
+std::vector<std::string> JsonFields::StringList(std::string_view name, std::size_t minCount) const {
+    const Json& array = Array(name, minCount);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        if (!array[i].is_string())
+            Fail(Path(name) + "[" + std::to_string(i) + "]", "expected a text, found " + Shown(array[i]));
+        out.push_back(array[i].get<std::string>());
+    }
+    return out;
+}
+
+std::vector<int> JsonFields::IntList(std::string_view name, std::size_t minCount) const {
+    const Json& array = Array(name, minCount);
+    std::vector<int> out;
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        const Json& value = array[i];
+        const bool fits = value.is_number_unsigned()  ? value.get<std::uint64_t>() <= INT_MAX
+                          : value.is_number_integer() ? value.get<std::int64_t>() >= INT_MIN
+                                                      : false;
+        if (!fits)
+            Fail(Path(name) + "[" + std::to_string(i) + "]",
+                 "expected a whole number, found " + Shown(value));
+        out.push_back(value.get<int>());
+    }
+    return out;
+}
+
+std::vector<float> JsonFields::FloatList(std::string_view name, std::size_t minCount) const {
+    const Json& array = Array(name, minCount);
+    std::vector<float> out;
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        if (!array[i].is_number() || !(std::fabs(array[i].get<double>()) <= FLT_MAX))
+            Fail(Path(name) + "[" + std::to_string(i) + "]", "expected a number, found " + Shown(array[i]));
+        out.push_back(static_cast<float>(array[i].get<double>()));
+    }
+    return out;
+}
+
+engine::Vector3 JsonFields::Vec3(std::string_view name) const {
+    const Json& value = Field(name);
+    if (!value.is_array() || value.size() != 3)
+        Fail(Path(name), "expected [x, y, z], found " + Shown(value));
+    engine::Vector3 out;
+    for (int i = 0; i < 3; ++i) {
+        if (!value[i].is_number() || !(std::fabs(value[i].get<double>()) <= FLT_MAX))
+            Fail(Path(name), "expected [x, y, z] of numbers, found " + Shown(value));
+        out[i] = static_cast<float>(value[i].get<double>());
+    }
+    return out;
+}
+
+engine::Color JsonFields::ColorOf(const Json& value, const std::string& field) const {
+    const auto bad = [&] {
+        Fail(field, "expected [r, g, b], [r, g, b, a] (0 to 1) or \"#RRGGBB\", found " + Shown(value));
+    };
+    float c[4] = {0, 0, 0, 1};
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+            bad();
+        for (std::size_t i = 1; i < text.size(); i += 2) {
+            const std::string pair = text.substr(i, 2);
+            if (pair.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                bad();
+            c[(i - 1) / 2] = static_cast<float>(std::stoi(pair, nullptr, 16)) / 255.0f;
+        }
+    } else if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (!value[i].is_number() || value[i].get<double>() < 0.0 || value[i].get<double>() > 1.0)
+                bad();
+            c[i] = static_cast<float>(value[i].get<double>());
+        }
+    } else {
+        bad();
+    }
+    return {c[0], c[1], c[2], c[3]};
+}
+
+engine::Color JsonFields::Rgba(std::string_view name) const {
+    return ColorOf(Field(name), Path(name));
+}
+
+std::vector<engine::Color> JsonFields::RgbaList(std::string_view name, std::size_t minCount) const {
+    const Json& array = Array(name, minCount);
+    std::vector<engine::Color> out;
+    for (std::size_t i = 0; i < array.size(); ++i)
+        out.push_back(ColorOf(array[i], Path(name) + "[" + std::to_string(i) + "]"));
+    return out;
+}
+
+JsonFields JsonFields::Object(std::string_view name) const {
+    const Json& value = Field(name);
+    if (!value.is_object())
+        Fail(Path(name), "expected an object, found " + Shown(value));
+    return JsonFields(value, file_, Path(name));
+}
+
 } // namespace content

@@ -3,6 +3,7 @@
 // message that names the file and the field, so that bad content stops start-up and says
 // where to look.
 #include "content/builders/Content.h"
+#include "engine/core/Math.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,20 @@ public:
         return out;
     }
 
+    // Optional fields: whether the object has it at all.
+    bool Has(std::string_view name) const;
+    std::string String(std::string_view name) const;
+    std::vector<std::string> StringList(std::string_view name, std::size_t minCount) const;
+    std::vector<int> IntList(std::string_view name, std::size_t minCount) const;
+    std::vector<float> FloatList(std::string_view name, std::size_t minCount) const;
+    // [x, y, z].
+    engine::Vector3 Vec3(std::string_view name) const;
+    // [r, g, b] or [r, g, b, a] with components from 0 to 1, or "#RRGGBB" / "#RRGGBBAA".
+    engine::Color Rgba(std::string_view name) const;
+    std::vector<engine::Color> RgbaList(std::string_view name, std::size_t minCount) const;
+    // A nested object, read with the same rules; its fields are named "name.field" in messages.
+    JsonFields Object(std::string_view name) const;
+
     [[noreturn]] void Fail(std::string_view field, std::string_view problem) const;
     const std::string& file() const { return file_; }
 
@@ -50,6 +65,7 @@ private:
     const Json& Array(std::string_view name, std::size_t minCount) const;
     std::string Path(std::string_view name) const;
     static std::string Shown(const Json& value);
+    engine::Color ColorOf(const Json& value, const std::string& field) const;
 
     const Json& object_;
     std::string file_;

@@ -8,9 +8,13 @@
 // field names, and "type": "Rings" or "Medusa". The level builder dispatches on "type".
 #include "content/builders/JsonFields.h"
 
+#include <string>
+
 namespace engine {
 class GameObject;
-}
+class ObjectPool;
+class Template;
+} // namespace engine
 class SculptureCore;
 class SculpturePart;
 
@@ -28,6 +32,13 @@ void BuildMedusaSculpture(engine::GameObject& levelRoot, const JsonFields& sculp
 // The fields every sculpture has (those of SculptureCore), read into `core`; both variant
 // builders call it, then read their own fields.
 void ReadSculptureCoreFields(SculptureCore& core, const JsonFields& sculpture);
+// The parts pool: a child "Parts" of the sculpture (the part holder, at the sculpture's origin)
+// with an ObjectPool of `part`, `preload` copies made when it wakes.
+engine::ObjectPool* BuildPartsPool(engine::GameObject& sculpture, const engine::Template& part, int preload);
+
+// The content path of a content file ("<folder>/Sculptures/Rings_0.json" is "Sculptures/Rings_0").
+std::string ContentPathOf(const std::string& file);
+
 // The fields every part template has (those of SculpturePart): the points name children of
 // the part's root by path ("Model/IncomePoint"), so the variant builder builds the part's
 // hierarchy first and then calls this.
