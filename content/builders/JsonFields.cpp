@@ -113,6 +113,11 @@ bool JsonFields::Has(std::string_view name) const {
     return object_.find(name) != object_.end();
 }
 
+bool JsonFields::IsObject(std::string_view name) const {
+    auto it = object_.find(name);
+    return it != object_.end() && it->is_object();
+}
+
 std::string JsonFields::String(std::string_view name) const {
     const Json& value = Field(name);
     if (!value.is_string())

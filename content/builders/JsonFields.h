@@ -45,6 +45,9 @@ public:
 
     // Optional fields: whether the object has it at all.
     bool Has(std::string_view name) const;
+    // Whether the field is present and holds an object (for fields that take either a value or
+    // an object of parts, such as a range {"min", "max"}).
+    bool IsObject(std::string_view name) const;
     std::string String(std::string_view name) const;
     std::vector<std::string> StringList(std::string_view name, std::size_t minCount) const;
     std::vector<int> IntList(std::string_view name, std::size_t minCount) const;

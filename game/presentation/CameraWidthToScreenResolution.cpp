@@ -1,5 +1,6 @@
 #include "game/presentation/CameraWidthToScreenResolution.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"

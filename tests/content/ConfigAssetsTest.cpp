@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <functional>
 
 using namespace content;
@@ -181,10 +182,12 @@ TEST_F(ConfigContent, TablesMustCoverEveryLevelAndPartLevel) {
 }
 
 TEST_F(ConfigContent, AssetsAreSharedAndStartUpStopsOnBadOnes) {
+    // The shipped content with the configuration assets replaced.
     const std::string folder = TempDir() + "/content";
+    std::filesystem::copy(SCULPTURE_SOURCE_CONTENT_DIR, folder, std::filesystem::copy_options::recursive);
     Write("content/Configs/GameConfig.json", GoodGameConfig().dump());
     Write("content/Configs/RingsSculptureData.json", GoodSculptureData().dump());
-    ASSERT_TRUE(engine::Files::EnsureDirectory(folder + "/Configs"));
+    std::filesystem::remove(folder + "/Configs/MedusaSculptureData.json");
     EXPECT_THAT(ErrorOf([&] { RegisterAll(folder); }),
                 HasSubstr(folder + "/Configs/MedusaSculptureData.json"));
 

@@ -1,7 +1,120 @@
+#include "content/builders/ConfigAssets.h"
+#include "content/builders/JsonFields.h"
+#include "content/builders/effects/Effects.h"
+#include "content/builders/levels/Levels.h"
 #include "content/builders/scenes/Scenes.h"
+#include "content/builders/ui/Ui.h"
+#include "engine/core/GameObject.h"
+#include "engine/orbit/OrbitCamera.h"
+#include "engine/render/Camera.h"
+#include "game/economy/GameManager.h"
+#include "game/economy/LevelsManager.h"
+#include "game/economy/MoneyManager.h"
+#include "game/presentation/CameraManager.h"
+#include "game/presentation/CameraWidthToScreenResolution.h"
+#include "game/presentation/ParticlesManager.h"
 
 namespace content::scenes {
 
-void BuildGameScene() {}
+namespace {
+
+void ReadRig(engine::OrbitCamera& orbit, CameraWidthToScreenResolution& fov, engine::Camera& camera) {
+    const std::string file = ConfigAssets::FileOf(kCameraRigPath);
+    const Json json = ReadJsonFile(file);
+    const JsonFields f(json, file);
+    fov._horizontalFoV = f.Float("_horizontalFoV");
+    if (!(fov._horizontalFoV > 0.0f && fov._horizontalFoV < 180.0f))
+        f.Fail("_horizontalFoV", "must lie between 0 and 180 degrees");
+    fov._update = f.Bool("_update");
+    camera.nearClipPlane = f.Float("nearClipPlane");
+    camera.farClipPlane = f.Float("farClipPlane");
+    if (!(camera.nearClipPlane > 0.0f && camera.farClipPlane > camera.nearClipPlane))
+        f.Fail("farClipPlane", "the clip planes need 0 < nearClipPlane < farClipPlane");
+
+    const JsonFields o = f.Object("orbit");
+    const std::string mode = o.String("inputMode");
+    if (mode == "Pointer")
+        orbit.inputMode = engine::OrbitCamera::InputMode::Pointer;
+    else if (mode == "Touch")
+        orbit.inputMode = engine::OrbitCamera::InputMode::Touch;
+    else
+        o.Fail("inputMode", "expected \"Pointer\" or \"Touch\", found \"" + mode + "\"");
+    orbit.dragThreshold = o.Float("dragThreshold");
+    orbit.interfaceBlocksTouch = o.Bool("interfaceBlocksTouch");
+    orbit.yawSpeed = o.Float("yawSpeed");
+    orbit.pitchSpeed = o.Float("pitchSpeed");
+    orbit.invertPitch = o.Bool("invertPitch");
+    orbit.minPitch = o.Float("minPitch");
+    orbit.maxPitch = o.Float("maxPitch");
+    orbit.limitYaw = o.Bool("limitYaw");
+    orbit.minYaw = o.Float("minYaw");
+    orbit.maxYaw = o.Float("maxYaw");
+    orbit.minDistance = o.Float("minDistance");
+    orbit.maxDistance = o.Float("maxDistance");
+    if (!(orbit.minPitch <= orbit.maxPitch))
+        o.Fail("maxPitch", "must not be below minPitch");
+    if (!(orbit.minYaw <= orbit.maxYaw))
+        o.Fail("maxYaw", "must not be below minYaw");
+    if (!(orbit.minDistance > 0.0f && orbit.minDistance <= orbit.maxDistance))
+        o.Fail("maxDistance", "the distances need 0 < minDistance <= maxDistance");
+    orbit.pinchSpeed = o.Float("pinchSpeed");
+    orbit.scrollSpeed = o.Float("scrollSpeed");
+}
+
+} // namespace
+
+void CheckCameraRig() {
+    engine::GameObject* trial = engine::GameObject::Create("CameraRigCheck");
+    trial->SetActive(false);
+    try {
+        ReadRig(*trial->AddComponent<engine::OrbitCamera>(),
+                *trial->AddComponent<CameraWidthToScreenResolution>(),
+                *trial->AddComponent<engine::Camera>());
+    } catch (...) {
+        engine::DestroyImmediate(trial);
+        throw;
+    }
+    engine::DestroyImmediate(trial);
+}
+
+void BuildGameScene() {
+    GameConfigSO& config = ConfigAssets::GameConfig();
+
+    // The camera rig: the orbit camera turns the camera around the current level.
+    engine::GameObject* rig = engine::GameObject::Create("CameraRig");
+    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera", rig->transform());
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    auto* orbit = cameraObject->AddComponent<engine::OrbitCamera>();
+    cameraObject->AddComponent<CameraManager>();
+    auto* fov = rig->AddComponent<CameraWidthToScreenResolution>();
+    ReadRig(*orbit, *fov, *camera);
+
+    // The scene services.
+    engine::GameObject* services = engine::GameObject::Create("GameServices");
+    auto* money =
+        engine::GameObject::Create("MoneyManager", services->transform())->AddComponent<MoneyManager>();
+    auto* game =
+        engine::GameObject::Create("GameManager", services->transform())->AddComponent<GameManager>();
+    game->_data = &config;
+    game->_moneyManager = money;
+    auto* particles = engine::GameObject::Create("ParticlesManager", services->transform())
+                          ->AddComponent<ParticlesManager>();
+    particles->particlesData = &effects::ParticlesList();
+
+    // The levels: the manager creates the current level under the container when it wakes.
+    engine::GameObject* container = engine::GameObject::Create("Levels");
+    engine::GameObject* levelsObject = engine::GameObject::Create("LevelsManager", services->transform());
+    // Set up before it wakes: waking loads the current level.
+    levelsObject->SetActive(false);
+    auto* levels = levelsObject->AddComponent<LevelsManager>();
+    levels->_data = &config;
+    levels->_levelsContainer = container->transform();
+    levels->_levels = levels::LevelTemplates();
+    levelsObject->SetActive(true);
+
+    ui::BuildGameInterface();
+    BuildGameSceneServices();
+}
 
 } // namespace content::scenes

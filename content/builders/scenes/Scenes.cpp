@@ -5,6 +5,7 @@
 namespace content::scenes {
 
 void Register() {
+    CheckCameraRig();
     engine::SceneManager::Register(0, "Loading", BuildLoadingScene);
     engine::SceneManager::Register(1, "Game", BuildGameScene);
 }
