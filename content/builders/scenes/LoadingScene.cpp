@@ -8,10 +8,14 @@ namespace content::scenes {
 
 namespace {
 
-// Until the loader with its consent prompt exists, the loading scene hands over at once.
+// Until the loader with its consent prompt exists, the loading scene hands over to the game
+// scene as soon as its background load is done.
 class LoadGameScene : public engine::Component {
 public:
-    void Start() override { engine::SceneManager::LoadScene(1); }
+    void Start() override { load_ = engine::SceneManager::LoadSceneAsync(1); }
+
+private:
+    std::shared_ptr<engine::AsyncOperation> load_;
 };
 
 } // namespace
