@@ -5,6 +5,7 @@
 #include "content/builders/levels/Levels.h"
 #include "content/builders/scenes/Scenes.h"
 #include "content/builders/sculptures/Sculptures.h"
+#include "content/builders/ui/InterfaceContent.h"
 #include "content/builders/ui/Ui.h"
 #include "engine/core/Template.h"
 #include "engine/files/Files.h"
@@ -39,6 +40,7 @@ void RegisterAll(const std::string& folder) {
     // Last, once every level template is registered.
     CheckCoversLevels(ConfigAssets::GameConfig(), engine::Templates::FindAll("Levels").size(),
                       ConfigAssets::FileOf(kGameConfigPath));
+    ui::CheckCoversLevels(ui::Content(), engine::Templates::FindAll("Levels").size());
 }
 
 } // namespace content

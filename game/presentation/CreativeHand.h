@@ -26,3 +26,9 @@ private:
 
     engine::Ref<engine::RectTransform> _myTranform;
 };
+
+// Launches the hand when the scene starts, for capture runs (--creative-hand).
+class CreativeHandLauncher : public engine::Component {
+public:
+    void Start() override { CreativeHand::Launch(); }
+};

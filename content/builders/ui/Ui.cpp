@@ -1,9 +1,98 @@
 #include "content/builders/ui/Ui.h"
 
+#include "content/builders/Content.h"
+#include "content/builders/ui/Animations.h"
+#include "content/builders/ui/InterfaceContent.h"
+#include "content/builders/ui/UiBuild.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/interface/FitToText.h"
+#include "game/interface/IncomeLabel.h"
+#include "game/presentation/CreativeHand.h"
+
 namespace content::ui {
 
-void Register() {}
+namespace {
 
-void BuildGameInterface() {}
+bool g_creativeHand = false;
+
+// A floating label: the root (placed by the pool at the screen point) holds a chip that rises
+// and fades, and the chip holds the text.
+engine::Text* BuildFloatingLabel(engine::GameObject& root, const FloatingLabelContent& look,
+                                 std::string_view text) {
+    engine::GameObject* o = &root;
+    // The template root has a plain transform; its interface children hang on its point.
+    engine::RectTransform* chip = Place(Node("Chip", o->transform()), Anchor::Center, {0, 0}, {10, 10});
+    auto* image = chip->gameObject()->AddComponent<engine::Image>();
+    image->sprite = RoundedSprite((look.fontSize + 2 * look.padding.y) * 0.5f);
+    image->color = look.chip;
+    image->raycastTarget = false;
+    engine::Text* label =
+        Label("Value", chip, text, look.fontSize, look.color, engine::TextAlignment::Center);
+    auto* fit = o->AddComponent<FitToText>();
+    fit->_text = label;
+    fit->_shape = chip;
+    fit->_padding = look.padding;
+    auto* animator = o->AddComponent<engine::Animator>();
+    animator->controller = RiseController(look);
+    return label;
+}
+
+void BuildIncomeLabel(engine::GameObject& root) {
+    const InterfaceContent& c = Content();
+    BuildFloatingLabel(root, c.incomeLabel, "+$0");
+    root.AddComponent<IncomeLabel>()->_xPositionCurve = c.xPositionCurve;
+}
+
+void BuildLevelUpLabel(engine::GameObject& root) {
+    BuildFloatingLabel(root, Content().levelUpLabel, Content().texts.levelUp);
+}
+
+// The hand object follows the pointer with its fingertip: the picture, its first child, hangs
+// below that point, tilted.
+void BuildCreativeHand(engine::GameObject& root) {
+    const InterfaceContent& c = Content();
+    engine::RectTransform* hand = Place(Node("Hand", root.transform()), Anchor::Center, {0, 0}, c.handSize);
+    engine::RectTransform* picture = Node("Picture", hand);
+    picture->SetAnchors(Anchor::Center, Anchor::Center);
+    picture->SetPivot({0.42f, 0.06f});
+    picture->SetSizeDelta(c.handSize);
+    picture->SetAnchoredPosition({0, 0});
+    picture->SetLocalRotation(engine::EulerToQuaternion({0.0f, 0.0f, 35.0f}));
+    auto* image = picture->gameObject()->AddComponent<engine::Image>();
+    image->sprite = IconSprite("hand");
+    image->color = GetTheme().inkOnScreen;
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    hand->gameObject()->AddComponent<CreativeHand>();
+}
+
+} // namespace
+
+void Register() {
+    ResetTheme();
+    GetTheme();
+    SetContent(ReadInterfaceContent(Folder()));
+    engine::Templates::Register(kIncomeLabelPath, [](engine::GameObject& root) { BuildIncomeLabel(root); });
+    engine::Templates::Register(kLevelUpLabelPath, [](engine::GameObject& root) { BuildLevelUpLabel(root); });
+    engine::Templates::Register(CreativeHand::TEMPLATE_PATH,
+                                [](engine::GameObject& root) { BuildCreativeHand(root); });
+}
+
+std::string PrivacyPolicyUrl() {
+    return {};
+}
+
+void SetCreativeHand(bool launch) {
+    g_creativeHand = launch;
+}
+
+bool CreativeHandRequested() {
+    return g_creativeHand;
+}
 
 } // namespace content::ui

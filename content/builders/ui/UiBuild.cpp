@@ -1,7 +1,7 @@
 #include "content/builders/ui/UiBuild.h"
 
 #include "content/builders/Content.h"
-#include "content/builders/JsonFields.h"
+#include "content/builders/ui/UiFields.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -27,70 +27,34 @@ std::unique_ptr<Theme>& Loaded() {
     return theme;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// "#RRGGBB" or "#RRGGBBAA".
-Color ReadColor(const Json& object, const JsonFields& fields, std::string_view name) {
-    auto it = object.find(name);
-    if (it == object.end())
-        fields.Fail(name, "missing");
-    const std::string text = it->is_string() ? it->get<std::string>() : std::string();
-    const bool shaped = (text.size() == 7 || text.size() == 9) && text[0] == '#';
-    float channels[4] = {0, 0, 0, 1};
-    bool digits = shaped;
-    for (std::size_t i = 1; digits && i + 1 < text.size(); i += 2) {
-        const int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
-        digits = hi >= 0 && lo >= 0;
-        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    if (!digits)
-        fields.Fail(name, "expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\", found " + it->dump());
-    return {channels[0], channels[1], channels[2], channels[3]};
-}
-
-float ReadSize(const JsonFields& fields, std::string_view name) {
-    const float value = fields.Float(name);
-    if (!(value >= 0.0f))
-        fields.Fail(name, "expected a size of 0 or more");
-    return value;
-}
-
 Theme ReadTheme(const std::string& file) {
     const Json json = ReadJsonFile(file);
-    const JsonFields f(json, file);
+    const UiFields f(json, file);
     Theme t;
-    t.backdrop = ReadColor(json, f, "backdrop");
-    t.panel = ReadColor(json, f, "panel");
-    t.panelShade = ReadColor(json, f, "panelShade");
-    t.ink = ReadColor(json, f, "ink");
-    t.inkMuted = ReadColor(json, f, "inkMuted");
-    t.inkOnAccent = ReadColor(json, f, "inkOnAccent");
-    t.inkOnScreen = ReadColor(json, f, "inkOnScreen");
-    t.outline = ReadColor(json, f, "outline");
-    t.accent = ReadColor(json, f, "accent");
-    t.secondary = ReadColor(json, f, "secondary");
-    t.reward = ReadColor(json, f, "reward");
-    t.gold = ReadColor(json, f, "gold");
-    t.disabled = ReadColor(json, f, "disabled");
-    t.inkDisabled = ReadColor(json, f, "inkDisabled");
-    t.titleSize = ReadSize(f, "titleSize");
-    t.headingSize = ReadSize(f, "headingSize");
-    t.bodySize = ReadSize(f, "bodySize");
-    t.captionSize = ReadSize(f, "captionSize");
-    t.moneySize = ReadSize(f, "moneySize");
-    t.panelRadius = ReadSize(f, "panelRadius");
-    t.buttonRadius = ReadSize(f, "buttonRadius");
-    t.margin = ReadSize(f, "margin");
-    t.gap = ReadSize(f, "gap");
-    t.bannerHeight = ReadSize(f, "bannerHeight");
+    t.backdrop = f.Color("backdrop");
+    t.panel = f.Color("panel");
+    t.panelShade = f.Color("panelShade");
+    t.ink = f.Color("ink");
+    t.inkMuted = f.Color("inkMuted");
+    t.inkOnAccent = f.Color("inkOnAccent");
+    t.inkOnScreen = f.Color("inkOnScreen");
+    t.outline = f.Color("outline");
+    t.accent = f.Color("accent");
+    t.secondary = f.Color("secondary");
+    t.reward = f.Color("reward");
+    t.gold = f.Color("gold");
+    t.disabled = f.Color("disabled");
+    t.inkDisabled = f.Color("inkDisabled");
+    t.titleSize = f.Size("titleSize");
+    t.headingSize = f.Size("headingSize");
+    t.bodySize = f.Size("bodySize");
+    t.captionSize = f.Size("captionSize");
+    t.moneySize = f.Size("moneySize");
+    t.panelRadius = f.Size("panelRadius");
+    t.buttonRadius = f.Size("buttonRadius");
+    t.margin = f.Size("margin");
+    t.gap = f.Size("gap");
+    t.bannerHeight = f.Size("bannerHeight");
     return t;
 }
 

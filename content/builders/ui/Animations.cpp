@@ -1,0 +1,92 @@
+#include "content/builders/ui/Animations.h"
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+namespace content::ui {
+
+namespace {
+
+float SmoothStep(float t) {
+    t = engine::Mathf::Clamp01(t);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+engine::Transform* Child(engine::Transform& root, int index) {
+    return index < root.childCount() ? root.GetChild(index) : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<const engine::AnimatorController> BounceController(float length, float scale) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddState("Idle", 1.0f, true);
+    controller
+        ->AddState("Bounce", length, false,
+                   [scale](engine::Transform& root, float t) {
+                       // A quick swell and a small overshoot back, ending exactly at rest.
+                       const float s =
+                           t >= 1.0f ? 0.0f : std::sin(t * engine::Mathf::PI) * (1.0f - 0.35f * t);
+                       const float k = 1.0f + scale * s;
+                       root.SetLocalScale({k, k, 1.0f});
+                   })
+        .trigger = "Bounce";
+    return controller;
+}
+
+std::shared_ptr<const engine::AnimatorController> RiseController(const FloatingLabelContent& label) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    const engine::Color chip = label.chip, ink = label.color;
+    const float rise = label.rise, fadeFrom = label.fadeFrom;
+    controller->AddState(
+        "Rise", label.length, false, [chip, ink, rise, fadeFrom](engine::Transform& root, float t) {
+            engine::Transform* body = Child(root, 0);
+            if (!body)
+                return;
+            const float u = engine::Mathf::Clamp01(t);
+            // Out-cubic climb, and a fade over the last part of the way.
+            const float climb = 1.0f - (1.0f - u) * (1.0f - u) * (1.0f - u);
+            body->SetLocalPosition({0.0f, -rise * climb, 0.0f});
+            const float alpha =
+                fadeFrom < 1.0f ? 1.0f - SmoothStep((u - fadeFrom) / (1.0f - fadeFrom)) : 1.0f;
+            const float pop = u < 0.12f ? 0.6f + 0.4f * SmoothStep(u / 0.12f) : 1.0f;
+            body->SetLocalScale({pop, pop, 1.0f});
+            if (auto* image = body->gameObject()->GetComponent<engine::Image>())
+                image->color = {chip.r, chip.g, chip.b, chip.a * alpha};
+            if (engine::Transform* value = Child(*body, 0))
+                if (auto* text = value->gameObject()->GetComponent<engine::Text>())
+                    text->color = {ink.r, ink.g, ink.b, ink.a * alpha};
+        });
+    return controller;
+}
+
+std::shared_ptr<const engine::AnimatorController> BobController(int child, engine::Vector2 direction,
+                                                                float distance, float length) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    struct Rest {
+        bool known = false;
+        engine::Vector3 position{0, 0, 0};
+    };
+    auto rest = std::make_shared<Rest>();
+    controller->AddState("Bob", length, true,
+                         [child, direction, distance, rest](engine::Transform& root, float t) {
+                             engine::Transform* target = Child(root, child);
+                             if (!target)
+                                 return;
+                             if (!rest->known) {
+                                 rest->position = target->localPosition();
+                                 rest->known = true;
+                             }
+                             const float s = std::fabs(std::sin(t * engine::Mathf::PI)) * distance;
+                             target->SetLocalPosition(
+                                 rest->position + engine::Vector3(direction.x * s, direction.y * s, 0.0f));
+                         });
+    return controller;
+}
+
+} // namespace content::ui

@@ -1,0 +1,384 @@
+// The game scene's canvas, top to bottom: the coin display with the income counter under it,
+// the settings gear and panel, the map arrows, the three upgrade cards along the bottom (clear
+// of the ad banner), the hint overlays, and the complete and fail windows over everything.
+#include "content/builders/ui/Animations.h"
+#include "content/builders/ui/InterfaceContent.h"
+#include "content/builders/ui/Ui.h"
+#include "content/builders/ui/UiBuild.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/economy/ChangeLevelButton.h"
+#include "game/economy/UpgradesItem.h"
+#include "game/economy/UpgradesWindow.h"
+#include "game/interface/CompleteWindow.h"
+#include "game/interface/FailWindow.h"
+#include "game/interface/FitToText.h"
+#include "game/interface/GameWindow.h"
+#include "game/interface/IncomeCounter.h"
+#include "game/interface/Interface.h"
+#include "game/interface/MenuWindow.h"
+#include "game/interface/MoneyHolder.h"
+#include "game/interface/RwButton.h"
+#include "game/interface/Settings.h"
+#include "game/presentation/CreativeHand.h"
+
+namespace content::ui {
+
+namespace {
+
+using engine::Vector2;
+using Type = UpgradesWindow::UpgradeType;
+
+engine::Image* ImageOn(engine::RectTransform* rect, const engine::Sprite* sprite, const engine::Color& color,
+                       bool raycast) {
+    auto* image = rect->gameObject()->AddComponent<engine::Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = raycast;
+    return image;
+}
+
+engine::RectTransform* Rect(engine::Component* c) {
+    return RectOf(c->gameObject());
+}
+
+// --- the top of the screen ---
+
+void BuildMoney(engine::Transform* parent, const InterfaceContent& c) {
+    const Theme& t = GetTheme();
+    auto bounce = BounceController(c.bounceLength, c.bounceScale);
+    engine::Image* pill = Panel("Money", parent, t.panel, c.hud.moneySize.y * 0.5f);
+    pill->raycastTarget = false;
+    Place(Rect(pill), Anchor::Top, {0, c.hud.top}, c.hud.moneySize);
+    engine::RectTransform* coin = Place(Node("Coin", Rect(pill)), Anchor::Left, {t.gap, 0}, c.hud.coinSize);
+    engine::Image* coinImage = ImageOn(coin, c.moneySprites.front(), engine::Color::white(), false);
+    coinImage->preserveAspect = true;
+    engine::Text* amount =
+        Label("Amount", Rect(pill), "0", t.moneySize, t.ink, engine::TextAlignment::Center);
+    Fill(Rect(amount), {t.gap + c.hud.coinSize.x, 0, t.gap, 0});
+    auto* holder = pill->gameObject()->AddComponent<MoneyHolder>();
+    holder->_label = amount;
+    holder->_image = coinImage;
+    holder->_moneySprites = c.moneySprites;
+    auto* animator = pill->gameObject()->AddComponent<engine::Animator>();
+    animator->controller = bounce;
+    holder->_myAnimator = animator;
+
+    engine::Image* income = Panel("Income", parent, t.panelShade, c.hud.incomeSize.y * 0.5f);
+    income->raycastTarget = false;
+    Place(Rect(income), Anchor::Top, {0, c.hud.top + c.hud.moneySize.y + t.gap * 0.6f}, c.hud.incomeSize);
+    engine::Text* value = Label("Value", Rect(income), "$0/<size=25>sec</font>", c.hud.incomeFontSize, t.ink,
+                                engine::TextAlignment::Center);
+    auto* counter = income->gameObject()->AddComponent<IncomeCounter>();
+    counter->_valueLabel = value;
+    auto* incomeAnimator = income->gameObject()->AddComponent<engine::Animator>();
+    incomeAnimator->controller = bounce;
+    counter->_myAnimator = incomeAnimator;
+}
+
+// A panel row that toggles a setting: the button's icon shows the state.
+engine::Image* SettingRow(std::string_view name, engine::Transform* panel, float y, std::string_view caption,
+                          std::string_view icon, Settings* settings, void (Settings::*action)()) {
+    const Theme& t = GetTheme();
+    ButtonParts row = MakeButton(name, panel, ButtonStyle::Plain, caption, icon);
+    Place(Rect(row.button), Anchor::Top, {0, y}, {GetTheme().bodySize * 11.0f, t.bodySize * 2.6f});
+    row.label->alignment = engine::TextAlignment::Left;
+    Fill(Rect(row.label), {t.gap * 2.5f + t.bodySize * 1.4f, 0, t.gap, 0});
+    row.button->onClick.Add(settings, action);
+    return row.icon;
+}
+
+void BuildSettings(engine::Transform* parent, const InterfaceContent& c) {
+    const Theme& t = GetTheme();
+    engine::RectTransform* root = Fill(Node("Settings", parent));
+    auto* settings = root->gameObject()->AddComponent<Settings>();
+
+    ButtonParts gear = MakeButton("SettingsButton", root, ButtonStyle::Secondary, {}, "gear");
+    Place(Rect(gear.button), Anchor::TopRight, {-t.margin, c.hud.top}, c.hud.settingsButtonSize);
+    gear.button->onClick.Add(settings, &Settings::Switch);
+
+    engine::Image* panel = Panel("SettingsPanel", root, t.panel, t.panelRadius);
+    Place(Rect(panel), Anchor::TopRight, {-t.margin, c.hud.top + c.hud.settingsButtonSize.y + t.gap},
+          c.hud.settingsPanelSize);
+    engine::Text* title = Label("Title", Rect(panel), c.texts.settingsTitle, t.headingSize, t.ink,
+                                engine::TextAlignment::Center);
+    Place(Rect(title), Anchor::Top, {0, t.gap}, {c.hud.settingsPanelSize.x, t.headingSize * 1.6f});
+    const float rowStep = t.bodySize * 2.6f + t.gap;
+    const float first = t.gap * 2 + t.headingSize * 1.6f;
+    settings->_soundsButton = SettingRow("SoundButton", Rect(panel), first, c.texts.sound, "sound_on",
+                                         settings, &Settings::SwitchSound);
+    settings->_vibroButton = SettingRow("VibroButton", Rect(panel), first + rowStep, c.texts.vibration,
+                                        "vibration_on", settings, &Settings::SwitchVibro);
+    ButtonParts privacy = MakeButton("PrivacyButton", Rect(panel), ButtonStyle::Secondary, c.texts.privacy);
+    Place(Rect(privacy.button), Anchor::Top, {0, first + 2 * rowStep},
+          {t.bodySize * 11.0f, t.bodySize * 2.6f});
+    privacy.button->onClick.Add(settings, &Settings::OpenPrivacy);
+    settings->_soundIcons = {IconSprite("sound_off"), IconSprite("sound_on")};
+    settings->_vibroIcons = {IconSprite("vibration_off"), IconSprite("vibration_on")};
+    settings->_content = panel->gameObject();
+    settings->_privacyUrl = PrivacyPolicyUrl();
+    panel->gameObject()->SetActive(false);
+}
+
+// --- the bottom of the screen ---
+
+float CardsTop(const InterfaceContent& c) {
+    return GetTheme().bannerHeight + c.upgrades.bottomGap + c.upgrades.cardSize.y;
+}
+
+struct CardLook {
+    Type type;
+    const char* suffix;
+    const std::string* name;
+    const std::string* badge;
+    engine::Color badgeColor;
+};
+
+void BuildCard(engine::Transform* parent, const CardLook& look, float x, const InterfaceContent& c,
+               UpgradesWindow* window) {
+    const Theme& t = GetTheme();
+    const auto& u = c.upgrades;
+    const std::string suffix = look.suffix;
+    engine::Image* card = Panel("Upgrade" + suffix, parent, t.panel, t.panelRadius);
+    Place(Rect(card), Anchor::Bottom, {x, -(t.bannerHeight + u.bottomGap)}, u.cardSize);
+    engine::RectTransform* rect = Rect(card);
+
+    engine::RectTransform* badge = Place(Node("Badge", rect), Anchor::Top, {0, t.gap}, u.badgeSize);
+    ImageOn(badge, CircleSprite(), look.badgeColor, false);
+    Label("Glyph", badge, *look.badge, u.badgeSize.y * 0.55f, t.inkOnAccent, engine::TextAlignment::Center);
+
+    engine::Text* name = Label("Name", rect, *look.name, t.bodySize, t.ink, engine::TextAlignment::Center);
+    Place(Rect(name), Anchor::Top, {0, t.gap * 1.5f + u.badgeSize.y}, {u.cardSize.x, t.bodySize * 1.3f});
+    engine::Text* level =
+        Label("Level", rect, "Lvl 1", t.captionSize, t.inkMuted, engine::TextAlignment::Center);
+    Place(Rect(level), Anchor::Top, {0, t.gap * 1.5f + u.badgeSize.y + t.bodySize * 1.3f},
+          {u.cardSize.x, t.captionSize * 1.3f});
+
+    ButtonParts buy = MakeButton("Buy" + suffix, rect, ButtonStyle::Accent, "$0");
+    Place(Rect(buy.button), Anchor::Bottom, {0, -t.gap}, u.buyButtonSize);
+    buy.label->fontSize = t.headingSize;
+
+    // The reward button pops in over the card's top corner; it is made before the item so
+    // that it has started (hidden, at scale 0) before the item first asks it to show.
+    ButtonParts reward = MakeButton("Reward" + suffix, rect, ButtonStyle::Reward, {}, "video");
+    Place(Rect(reward.button), Anchor::TopRight, {c.rewardSize.x * 0.25f, -c.rewardSize.y * 0.3f},
+          c.rewardSize);
+    Rect(reward.button)->SetPivot({0.5f, 0.5f});
+    Rect(reward.button)->SetAnchoredPosition({-c.rewardSize.x * 0.2f, c.rewardSize.y * 0.15f});
+    auto* rw = reward.button->gameObject()->AddComponent<RwButton>();
+    rw->_button = reward.button;
+    rw->_duration = c.rewardDuration;
+    rw->_hideDelay = c.rewardHideDelay;
+    rw->_showDelay = c.rewardShowDelay;
+
+    auto* animator = card->gameObject()->AddComponent<engine::Animator>();
+    animator->controller = BounceController(c.bounceLength, c.bounceScale);
+    auto* item = card->gameObject()->AddComponent<UpgradesItem>();
+    item->_type = look.type;
+    item->_costLabel = buy.label;
+    item->_levelLabel = level;
+    item->_buyButton = buy.button;
+    item->_rwButton = rw;
+    buy.button->onClick.Add(item, &UpgradesItem::Buy);
+    (void)window;
+}
+
+UpgradesWindow* BuildUpgrades(engine::Transform* parent, const InterfaceContent& c) {
+    const Theme& t = GetTheme();
+    engine::RectTransform* root = Fill(Node("UpgradesWindow", parent));
+    auto* window = root->gameObject()->AddComponent<UpgradesWindow>();
+    const float step = c.upgrades.cardSize.x + t.gap;
+    const auto& x = c.texts;
+    BuildCard(root, {Type::Parts, "Parts", &x.upgradeParts, &x.badgeParts, c.upgrades.badgeParts}, -step, c,
+              window);
+    BuildCard(root, {Type::Income, "Income", &x.upgradeIncome, &x.badgeIncome, c.upgrades.badgeIncome}, 0, c,
+              window);
+    BuildCard(root, {Type::Merge, "Merge", &x.upgradeMerge, &x.badgeMerge, c.upgrades.badgeMerge}, step, c,
+              window);
+    return window;
+}
+
+ChangeLevelButton* BuildMapButton(engine::Transform* parent, bool next, const InterfaceContent& c) {
+    const Theme& t = GetTheme();
+    const auto& m = c.mapButtons;
+    ButtonParts arrow = MakeButton(next ? "NextMap" : "PrevMap", parent, ButtonStyle::Secondary, {},
+                                   next ? "arrow_right" : "arrow_left");
+    const float y = -(CardsTop(c) + m.aboveCards + (next ? m.priceSize.y + t.gap * 0.5f : 0.0f));
+    Place(Rect(arrow.button), next ? Anchor::BottomRight : Anchor::BottomLeft,
+          {next ? -t.margin : t.margin, y}, m.size);
+    auto* button = arrow.button->gameObject()->AddComponent<ChangeLevelButton>();
+    button->nextMapButton = next;
+    if (next) {
+        // The price tag hangs under the arrow.
+        engine::RectTransform* tag = Place(Node("Price", Rect(arrow.button)), Anchor::Bottom,
+                                           {0, m.priceSize.y + t.gap * 0.5f}, m.priceSize);
+        engine::Image* chip = ImageOn(tag, RoundedSprite(m.priceSize.y * 0.5f), t.outline, false);
+        engine::Text* price = Label("Value", tag, "", t.bodySize, t.gold, engine::TextAlignment::Center);
+        auto* fit = tag->gameObject()->AddComponent<FitToText>();
+        fit->_text = price;
+        fit->_shape = tag;
+        fit->_padding = {t.gap, 0};
+        fit->_minSize = {m.priceSize.x * 0.5f, m.priceSize.y};
+        (void)chip;
+        button->priceText = price;
+    }
+    arrow.button->gameObject()->SetActive(false);
+    return button;
+}
+
+// --- hints ---
+
+// A bubble with the hint's text, and the pointing hand bobbing towards what to tap.
+engine::GameObject* BuildHint(std::string_view name, engine::Transform* parent, const std::string& text,
+                              Vector2 bubbleAnchor, Vector2 bubbleOffset, Vector2 handAnchor,
+                              Vector2 handOffset, float handAngle, Vector2 bobDirection,
+                              const InterfaceContent& c) {
+    const Theme& t = GetTheme();
+    engine::RectTransform* root = Fill(Node(name, parent));
+    engine::Image* bubble = Panel("Bubble", root, c.hints.bubbleColor, t.panelRadius);
+    bubble->raycastTarget = false;
+    Place(Rect(bubble), bubbleAnchor, bubbleOffset, {c.hints.bubbleWidth, t.bodySize * 3.4f});
+    engine::Text* label =
+        Label("Text", Rect(bubble), text, t.bodySize, t.inkOnScreen, engine::TextAlignment::Center);
+    label->wordWrap = true;
+    Fill(Rect(label), {t.gap * 1.5f, t.gap, t.gap * 1.5f, t.gap});
+    engine::RectTransform* hand = Place(Node("Hand", root), handAnchor, handOffset, c.hints.handSize);
+    hand->SetPivot({0.5f, 0.5f});
+    hand->SetLocalRotation(engine::EulerToQuaternion({0.0f, 0.0f, handAngle}));
+    ImageOn(hand, IconSprite("hand"), t.inkOnScreen, false)->preserveAspect = true;
+    auto* animator = root->gameObject()->AddComponent<engine::Animator>();
+    animator->controller = BobController(1, bobDirection, c.hints.bob, c.hints.bobLength);
+    root->gameObject()->SetActive(false);
+    return root->gameObject();
+}
+
+void BuildHints(engine::Transform* parent, GameWindow* window, const InterfaceContent& c) {
+    const Theme& t = GetTheme();
+    const auto& u = c.upgrades;
+    const float step = u.cardSize.x + t.gap;
+    const float cardsTop = CardsTop(c);
+    const float buyCentre = t.bannerHeight + u.bottomGap + t.gap + u.buyButtonSize.y * 0.5f;
+    const float bubbleY = -(cardsTop + c.mapButtons.aboveCards + c.mapButtons.size.y + t.gap);
+    // Over a card the hand points down at its buy button, from just above it.
+    const Vector2 handOverBuy{0, -(buyCentre + u.buyButtonSize.y * 0.5f + c.hints.handSize.y * 0.35f)};
+    window->_upgradePartTutorial =
+        BuildHint("HintParts", parent, c.texts.hintParts, Anchor::Bottom, {0, bubbleY}, Anchor::Bottom,
+                  {-step, handOverBuy.y}, 180.0f, {0, -1}, c);
+    window->_upgradeMergeTutorial =
+        BuildHint("HintMerge", parent, c.texts.hintMerge, Anchor::Bottom, {0, bubbleY}, Anchor::Bottom,
+                  {step, handOverBuy.y}, 180.0f, {0, -1}, c);
+    // Over the sculpture the hand taps the middle of the screen.
+    window->_accelerationTutorial =
+        BuildHint("HintAcceleration", parent, c.texts.hintAcceleration, Anchor::Bottom, {0, bubbleY},
+                  Anchor::Center, {c.hints.handSize.x * 0.1f, c.hints.handSize.y * 0.45f}, 0.0f, {0, 1}, c);
+}
+
+// --- windows over the play ---
+
+template <class TWindow>
+TWindow* BuildModal(std::string_view name, engine::Transform* parent, const std::string& title,
+                    std::string_view buttonName, const std::string& caption, void (TWindow::*action)()) {
+    const Theme& t = GetTheme();
+    engine::RectTransform* root = Fill(Node(name, parent));
+    Backdrop("Backdrop", root);
+    engine::Image* panel = Panel("Panel", root, t.panel, t.panelRadius);
+    Place(Rect(panel), Anchor::Center, {0, 0}, {t.bodySize * 18.0f, t.bodySize * 9.0f});
+    engine::Text* heading =
+        Label("Title", Rect(panel), title, t.titleSize, t.ink, engine::TextAlignment::Center);
+    Place(Rect(heading), Anchor::Top, {0, t.gap * 2}, {t.bodySize * 18.0f, t.titleSize * 1.5f});
+    ButtonParts button = MakeButton(buttonName, Rect(panel), ButtonStyle::Accent, caption);
+    Place(Rect(button.button), Anchor::Bottom, {0, -t.gap * 2}, {t.bodySize * 10.0f, t.bodySize * 2.8f});
+    auto* window = root->gameObject()->AddComponent<TWindow>();
+    button.button->onClick.Add(window, action);
+    root->gameObject()->SetActive(false);
+    return window;
+}
+
+// Two bursts from the lower corners of the view, in front of the camera wherever it orbits.
+std::vector<engine::Ref<engine::ParticleSystem>> BuildConfetti(const InterfaceContent& c) {
+    engine::Camera* camera = nullptr;
+    for (engine::Camera* found : engine::FindObjectsOfType<engine::Camera>(true))
+        if (!camera || found->gameObject()->CompareTag("MainCamera"))
+            camera = found;
+    engine::GameObject* root = engine::GameObject::Create("Confetti", camera ? camera->transform() : nullptr);
+    root->transform()->SetLocalPosition({0.0f, 0.0f, c.confetti.distance});
+    std::vector<engine::Ref<engine::ParticleSystem>> systems;
+    const auto& colors = c.confetti.colors;
+    const int perSystem = std::max(1, c.confetti.count / 4);
+    for (int i = 0; i < 4; ++i) {
+        const float side = i < 2 ? -1.0f : 1.0f;
+        engine::GameObject* o = engine::GameObject::Create("Burst", root->transform());
+        o->transform()->SetLocalPosition({side * c.confetti.spread, -c.confetti.spread * 0.9f, 0.0f});
+        o->transform()->SetLocalRotation(engine::EulerToQuaternion({0.0f, 0.0f, side * 28.0f}));
+        auto* p = o->AddComponent<engine::ParticleSystem>();
+        p->main.duration = 0.2f;
+        p->main.loop = false;
+        p->main.playOnAwake = false;
+        p->main.startLifetime = {c.confetti.lifetime.x, c.confetti.lifetime.y};
+        p->main.startSpeed = {c.confetti.speed.x, c.confetti.speed.y};
+        p->main.startSize = {c.confetti.size.x, c.confetti.size.y};
+        p->main.startColor = {colors[static_cast<std::size_t>(i) % colors.size()],
+                              colors[static_cast<std::size_t>(i + 2) % colors.size()]};
+        p->main.gravityModifier = c.confetti.gravity;
+        p->main.simulationSpace = engine::SimulationSpace::World;
+        p->emission.rateOverTime = 0.0f;
+        p->emission.bursts = {{0.0f, perSystem}};
+        p->shape.shapeType = engine::ParticleShape::Cone;
+        p->shape.angle = 22.0f;
+        p->shape.radius = 0.2f;
+        p->colorOverLifetime.enabled = true;
+        p->colorOverLifetime.end = {1, 1, 1, 0};
+        p->randomSeed = static_cast<std::uint32_t>(101 + i);
+        systems.emplace_back(p);
+    }
+    return systems;
+}
+
+} // namespace
+
+void BuildGameInterface() {
+    const InterfaceContent& c = Content();
+    engine::Canvas* canvas = MakeCanvas("GameCanvas");
+    engine::Transform* screen = canvas->transform();
+    auto* ui = canvas->gameObject()->AddComponent<Interface>();
+
+    // The game window holds the in-play layer; floating labels join it as they are shown.
+    engine::RectTransform* play = Fill(Node("GameWindow", screen));
+    BuildMoney(play, c);
+    ChangeLevelButton* prev = BuildMapButton(play, false, c);
+    ChangeLevelButton* next = BuildMapButton(play, true, c);
+    UpgradesWindow* upgrades = BuildUpgrades(screen, c);
+    // Over the cards, so that the hints' hands are seen on them.
+    engine::RectTransform* hints = Fill(Node("Hints", screen));
+    auto* game = play->gameObject()->AddComponent<GameWindow>();
+    game->_showLabelsDuration = c.showLabelsDuration;
+    game->_incomeLabelTemplate = engine::Templates::Find(kIncomeLabelPath);
+    game->_lvlUpLabelTemplate = engine::Templates::Find(kLevelUpLabelPath);
+    game->_nextMapButton = next;
+    game->_prevMapButton = prev;
+    game->_confettiEffects = BuildConfetti(c);
+    BuildHints(hints, game, c);
+    // The settings panel opens over the cards and hints.
+    BuildSettings(screen, c);
+
+    auto* menu = Fill(Node("MenuWindow", screen))->gameObject()->AddComponent<MenuWindow>();
+    menu->gameObject()->SetActive(false);
+    auto* complete = BuildModal<CompleteWindow>("CompleteWindow", screen, c.texts.completeTitle,
+                                                "CompleteNext", c.texts.completeNext, &CompleteWindow::Next);
+    auto* fail = BuildModal<FailWindow>("FailWindow", screen, c.texts.failTitle, "FailRestart",
+                                        c.texts.failRestart, &FailWindow::Restart);
+    ui->_windows = {complete, fail, menu, upgrades, game};
+
+    if (CreativeHandRequested())
+        canvas->gameObject()->AddComponent<CreativeHandLauncher>();
+}
+
+} // namespace content::ui

@@ -1,0 +1,160 @@
+#include "content/builders/ui/InterfaceContent.h"
+
+#include "content/builders/Content.h"
+#include "content/builders/ui/UiFields.h"
+#include "engine/ui/Sprite.h"
+
+#include <memory>
+
+namespace content::ui {
+
+namespace {
+
+std::unique_ptr<InterfaceContent>& Loaded() {
+    static std::unique_ptr<InterfaceContent> content;
+    return content;
+}
+
+FloatingLabelContent ReadLabel(const UiFields& f) {
+    FloatingLabelContent l;
+    l.length = f.Size("length");
+    if (l.length <= 0.0f)
+        f.Fail("length", "expected a duration above 0");
+    l.rise = f.Float("rise");
+    l.fadeFrom = f.Size("fadeFrom");
+    if (l.fadeFrom > 1.0f)
+        f.Fail("fadeFrom", "expected a fraction from 0 to 1 of the animation");
+    l.fontSize = f.Size("fontSize");
+    l.color = f.Color("color");
+    l.chip = f.Color("chip");
+    l.padding = f.Vec2("padding");
+    return l;
+}
+
+engine::Vector2 Range(const UiFields& f, std::string_view name) {
+    const engine::Vector2 v = f.Vec2(name);
+    if (!(v.x >= 0.0f && v.y >= v.x))
+        f.Fail(name, "expected [min, max] with 0 <= min <= max");
+    return v;
+}
+
+} // namespace
+
+InterfaceContent ReadInterfaceContent(const std::string& folder) {
+    InterfaceContent c;
+    c.file = folder + "/" + kGameInterfacePath + ".json";
+    const Json json = ReadJsonFile(c.file);
+    const UiFields f(json, c.file);
+
+    c.moneySpritePaths = f.Texts("moneySprites", 1);
+    for (std::size_t i = 0; i < c.moneySpritePaths.size(); ++i) {
+        const std::string& path = c.moneySpritePaths[i];
+        const engine::Sprite* sprite = engine::Sprites::RegisterFile(path, folder + "/" + path);
+        if (!sprite)
+            f.Fail("moneySprites[" + std::to_string(i) + "]", "cannot read the picture " + path);
+        c.moneySprites.push_back(sprite);
+    }
+
+    const UiFields t = f.Object("texts");
+    auto& x = c.texts;
+    x.upgradeParts = t.Text("upgradeParts");
+    x.upgradeIncome = t.Text("upgradeIncome");
+    x.upgradeMerge = t.Text("upgradeMerge");
+    x.badgeParts = t.Text("badgeParts");
+    x.badgeIncome = t.Text("badgeIncome");
+    x.badgeMerge = t.Text("badgeMerge");
+    x.hintParts = t.Text("hintParts");
+    x.hintAcceleration = t.Text("hintAcceleration");
+    x.hintMerge = t.Text("hintMerge");
+    x.levelUp = t.Text("levelUp");
+    x.settingsTitle = t.Text("settingsTitle");
+    x.sound = t.Text("sound");
+    x.vibration = t.Text("vibration");
+    x.privacy = t.Text("privacy");
+    x.completeTitle = t.Text("completeTitle");
+    x.completeNext = t.Text("completeNext");
+    x.failTitle = t.Text("failTitle");
+    x.failRestart = t.Text("failRestart");
+
+    c.showLabelsDuration = f.Object("gameWindow").Size("_showLabelsDuration");
+    const UiFields rw = f.Object("rewardButton");
+    c.rewardDuration = rw.Size("_duration");
+    c.rewardHideDelay = rw.Size("_hideDelay");
+    c.rewardShowDelay = rw.Size("_showDelay");
+    c.rewardSize = rw.Vec2("size");
+    const UiFields bounce = f.Object("bounce");
+    c.bounceLength = bounce.Size("length");
+    if (c.bounceLength <= 0.0f)
+        bounce.Fail("length", "expected a duration above 0");
+    c.bounceScale = bounce.Float("scale");
+
+    const UiFields income = f.Object("incomeLabel");
+    c.xPositionCurve = income.Curve("_xPositionCurve");
+    c.incomeLabel = ReadLabel(income);
+    c.levelUpLabel = ReadLabel(f.Object("levelUpLabel"));
+    c.handSize = f.Object("creativeHand").Vec2("size");
+
+    const UiFields hud = f.Object("hud");
+    c.hud.top = hud.Size("top");
+    c.hud.moneySize = hud.Vec2("moneySize");
+    c.hud.coinSize = hud.Vec2("coinSize");
+    c.hud.incomeSize = hud.Vec2("incomeSize");
+    c.hud.incomeFontSize = hud.Size("incomeFontSize");
+    c.hud.settingsButtonSize = hud.Vec2("settingsButtonSize");
+    c.hud.settingsPanelSize = hud.Vec2("settingsPanelSize");
+
+    const UiFields up = f.Object("upgrades");
+    c.upgrades.cardSize = up.Vec2("cardSize");
+    c.upgrades.badgeSize = up.Vec2("badgeSize");
+    c.upgrades.buyButtonSize = up.Vec2("buyButtonSize");
+    c.upgrades.bottomGap = up.Size("bottomGap");
+    c.upgrades.badgeParts = up.Color("badgeParts");
+    c.upgrades.badgeIncome = up.Color("badgeIncome");
+    c.upgrades.badgeMerge = up.Color("badgeMerge");
+
+    const UiFields map = f.Object("mapButtons");
+    c.mapButtons.size = map.Vec2("size");
+    c.mapButtons.priceSize = map.Vec2("priceSize");
+    c.mapButtons.aboveCards = map.Size("aboveCards");
+
+    const UiFields hints = f.Object("hints");
+    c.hints.bubbleWidth = hints.Size("bubbleWidth");
+    c.hints.handSize = hints.Vec2("handSize");
+    c.hints.bob = hints.Float("bob");
+    c.hints.bobLength = hints.Size("bobLength");
+    if (c.hints.bobLength <= 0.0f)
+        hints.Fail("bobLength", "expected a duration above 0");
+    c.hints.bubbleColor = hints.Color("bubbleColor");
+
+    const UiFields confetti = f.Object("confetti");
+    c.confetti.colors = confetti.Colors("colors", 2);
+    c.confetti.count = confetti.Int("count");
+    if (c.confetti.count < 1)
+        confetti.Fail("count", "expected at least 1 particle");
+    c.confetti.distance = confetti.Size("distance");
+    c.confetti.spread = confetti.Size("spread");
+    c.confetti.gravity = confetti.Float("gravity");
+    c.confetti.speed = Range(confetti, "speed");
+    c.confetti.size = Range(confetti, "size");
+    c.confetti.lifetime = Range(confetti, "lifetime");
+    return c;
+}
+
+void CheckCoversLevels(const InterfaceContent& content, std::size_t levelCount) {
+    if (content.moneySprites.size() < levelCount)
+        throw ContentError(content.file + ": field \"moneySprites\": needs a coin icon for each of the " +
+                           std::to_string(levelCount) + " levels, has " +
+                           std::to_string(content.moneySprites.size()));
+}
+
+const InterfaceContent& Content() {
+    if (!Loaded())
+        throw ContentError("the interface content is used before it was read");
+    return *Loaded();
+}
+
+void SetContent(InterfaceContent content) {
+    Loaded() = std::make_unique<InterfaceContent>(std::move(content));
+}
+
+} // namespace content::ui

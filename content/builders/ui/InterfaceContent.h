@@ -1,0 +1,96 @@
+#pragma once
+// The authored values of the game's interface (content/UI/GameInterface.json), read and
+// checked once when the content is registered, so that a bad file stops start-up.
+#include "engine/core/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+struct Sprite;
+}
+
+namespace content::ui {
+
+inline constexpr const char* kGameInterfacePath = "UI/GameInterface";
+inline constexpr const char* kIncomeLabelPath = "UI/IncomeLabel";
+inline constexpr const char* kLevelUpLabelPath = "UI/LevelUpLabel";
+
+struct FloatingLabelContent {
+    float length = 0; // seconds of its animation
+    float rise = 0;   // canvas units it climbs over that time
+    float fadeFrom = 0;
+    float fontSize = 0;
+    engine::Color color;
+    engine::Color chip;
+    engine::Vector2 padding{0, 0};
+};
+
+struct InterfaceContent {
+    std::string file;
+    std::vector<std::string> moneySpritePaths; // content paths, one per level index
+    std::vector<const engine::Sprite*> moneySprites;
+
+    struct Texts {
+        std::string upgradeParts, upgradeIncome, upgradeMerge;
+        std::string badgeParts, badgeIncome, badgeMerge;
+        std::string hintParts, hintAcceleration, hintMerge;
+        std::string levelUp;
+        std::string settingsTitle, sound, vibration, privacy;
+        std::string completeTitle, completeNext, failTitle, failRestart;
+    } texts;
+
+    float showLabelsDuration = 0;
+    float rewardDuration = 0, rewardHideDelay = 0, rewardShowDelay = 0;
+    engine::Vector2 rewardSize{0, 0};
+    float bounceLength = 0, bounceScale = 0;
+
+    std::vector<engine::Vector2> xPositionCurve;
+    FloatingLabelContent incomeLabel;
+    FloatingLabelContent levelUpLabel;
+    engine::Vector2 handSize{0, 0};
+
+    struct Hud {
+        float top = 0;
+        engine::Vector2 moneySize, coinSize, incomeSize;
+        float incomeFontSize = 0;
+        engine::Vector2 settingsButtonSize, settingsPanelSize;
+    } hud;
+
+    struct Upgrades {
+        engine::Vector2 cardSize, badgeSize, buyButtonSize;
+        float bottomGap = 0;
+        engine::Color badgeParts, badgeIncome, badgeMerge;
+    } upgrades;
+
+    struct MapButtons {
+        engine::Vector2 size, priceSize;
+        float aboveCards = 0;
+    } mapButtons;
+
+    struct Hints {
+        float bubbleWidth = 0;
+        engine::Vector2 handSize;
+        float bob = 0, bobLength = 0;
+        engine::Color bubbleColor;
+    } hints;
+
+    struct Confetti {
+        std::vector<engine::Color> colors;
+        int count = 0;
+        float distance = 0, spread = 0, gravity = 0;
+        engine::Vector2 speed, size, lifetime;
+    } confetti;
+};
+
+// Reads content/UI/GameInterface.json of the content folder in use and registers its sprites.
+// Throws ContentError naming the file and field.
+InterfaceContent ReadInterfaceContent(const std::string& folder);
+// The content in use: set by Register, read by the builders.
+const InterfaceContent& Content();
+void SetContent(InterfaceContent content);
+
+// Stops start-up when the coin icons do not cover every level.
+void CheckCoversLevels(const InterfaceContent& content, std::size_t levelCount);
+
+} // namespace content::ui

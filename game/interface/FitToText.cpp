@@ -1,0 +1,20 @@
+#include "game/interface/FitToText.h"
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+void FitToText::LateUpdate() {
+    const engine::Text* text = _text.Get();
+    engine::RectTransform* shape = _shape.Get();
+    // Measuring lays the text out afresh, so it is done only when the text has changed.
+    if (!text || !shape || (_measured && text->text == _fittedText))
+        return;
+    _fittedText = text->text;
+    _measured = true;
+    const engine::Vector2 size{std::max(_minSize.x, text->preferredWidth() + 2 * _padding.x),
+                               std::max(_minSize.y, text->preferredHeight() + 2 * _padding.y)};
+    if (shape->sizeDelta() != size)
+        shape->SetSize(size);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Keeps a backing shape (a chip behind a floating label, a price tag) as wide and tall as its
+// label's text plus padding, whatever the label is given to show.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+#include <string>
+
+namespace engine {
+class RectTransform;
+class Text;
+} // namespace engine
+
+class FitToText : public engine::Component {
+public:
+    engine::Ref<engine::Text> _text;
+    engine::Ref<engine::RectTransform> _shape;
+    engine::Vector2 _padding{0, 0};
+    // The shape never gets smaller than this.
+    engine::Vector2 _minSize{0, 0};
+
+    void LateUpdate() override;
+
+private:
+    std::string _fittedText;
+    bool _measured = false;
+};
