@@ -192,9 +192,6 @@ TEST_F(ConfigContent, AssetsAreSharedAndStartUpStopsOnBadOnes) {
                 HasSubstr(folder + "/Configs/MedusaSculptureData.json"));
 
     Write("content/Configs/MedusaSculptureData.json", GoodSculptureData().dump());
-    // The interface's own content, as shipped.
-    std::filesystem::copy(std::string(SCULPTURE_SOURCE_CONTENT_DIR) + "/UI", folder + "/UI",
-                          std::filesystem::copy_options::recursive);
     ASSERT_NO_THROW(RegisterAll(folder));
     GameConfigSO& config = ConfigAssets::GameConfig();
     EXPECT_EQ(&config, &ConfigAssets::GameConfig(kGameConfigPath)) << "one asset, shared";
