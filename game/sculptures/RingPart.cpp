@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/sculptures/RingPartShards.h"
 
 #include <cmath>
 
@@ -43,6 +44,14 @@ void RingPart::SetRadius(float r) {
         _meshPath->SetBezierPath(path_);
     if (_meshGenerator)
         _meshGenerator->TriggerUpdate();
+}
+
+GameObject* RingPart::SpawnBrokenPart(int partID) {
+    GameObject* broken = SculpturePart::SpawnBrokenPart(partID);
+    if (broken)
+        if (auto* shards = broken->GetComponent<RingPartShards>())
+            shards->Fit(_radius);
+    return broken;
 }
 
 void RingPart::SetColor(const Color& color, float duration, bool force) {

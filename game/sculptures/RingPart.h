@@ -61,6 +61,8 @@ public:
     static engine::Vector3 PathPoint(float r, int k);
 
     void Awake() override;
+    // The broken copy, its pieces fitted to this ring's radius.
+    engine::GameObject* SpawnBrokenPart(int partID) override;
     // Every material slot of the band: at once with force, else tweened over `duration`.
     void SetColor(const engine::Color& color, float duration, bool force) override;
 
