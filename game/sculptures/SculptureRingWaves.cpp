@@ -73,7 +73,8 @@ Vector3 SculptureRingWaves::GetTargetRingPoint(int ringId) const {
 float SculptureRingWaves::RingSize(int ringId) const {
     if (_ringSizes.empty())
         return 0.0f;
-    return _ringSizes[static_cast<std::size_t>(std::clamp(ringId, 0, static_cast<int>(_ringSizes.size()) - 1))];
+    return _ringSizes[static_cast<std::size_t>(
+        std::clamp(ringId, 0, static_cast<int>(_ringSizes.size()) - 1))];
 }
 
 void SculptureRingWaves::StartRiding(RingPart& ring) const {
@@ -107,7 +108,8 @@ void SculptureRingWaves::MoveRings() {
 
 // --- adding ---
 
-SculpturePart* SculptureRingWaves::AddPart(bool customPartLevel, int customLevel, bool insert, int insertIndex) {
+SculpturePart* SculptureRingWaves::AddPart(bool customPartLevel, int customLevel, bool insert,
+                                           int insertIndex) {
     SculpturePart* part = SculptureCore::AddPart(customPartLevel, customLevel, insert, insertIndex);
     auto* ring = dynamic_cast<RingPart*>(part);
     if (!ring)
@@ -131,7 +133,8 @@ Routine SculptureRingWaves::MovePartsToPositionRoutine(Ref<SculpturePart> part, 
     }
     // A ring back from the pool may still carry the flag of its last life.
     ring->CanMove = false;
-    while (ring && glm::distance(ring->transform()->position(), ring->TargetPosition) > RING_ARRIVE_DISTANCE) {
+    while (ring &&
+           glm::distance(ring->transform()->position(), ring->TargetPosition) > RING_ARRIVE_DISTANCE) {
         Transform* t = ring->transform();
         const Vector3 from = t->localPosition();
         const Vector3 to = ring->TargetPosition;
@@ -214,10 +217,12 @@ Routine SculptureRingWaves::CheckMerge(RingList rings) {
         if (auto* animator = main->GetComponent<Animator>())
             animator->SetTrigger("Upgrade");
         if (ParticlesManager* particles = ParticlesManager::Instance()) {
-            if (ParticleSystem* effect = particles->PlayParticleOnce(Particles::RingsMerge, main->transform()->position())) {
+            if (ParticleSystem* effect =
+                    particles->PlayParticleOnce(Particles::RingsMerge, main->transform()->position())) {
                 auto* scaler = effect->gameObject()->GetComponentInParent<MergeRingsEffect>();
                 if (!scaler)
-                    scaler = effect->transform()->root()->gameObject()->GetComponentInChildren<MergeRingsEffect>();
+                    scaler =
+                        effect->transform()->root()->gameObject()->GetComponentInChildren<MergeRingsEffect>();
                 if (scaler && mainRingId >= 0 && mainRingId < static_cast<int>(_mergeEffectSizes.size()))
                     scaler->Scale(_mergeEffectSizes[static_cast<std::size_t>(mainRingId)]);
             }

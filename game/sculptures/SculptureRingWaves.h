@@ -73,7 +73,8 @@ public:
     engine::Routine CheckMerge(RingList rings);
     // Slides one ring to a new position after a merge, under a "Pivot" that follows the
     // position's point.
-    engine::Routine ChangeRingPosition(engine::Ref<RingPart> ring, int ringId, engine::Ref<RingPart> generalRing);
+    engine::Routine ChangeRingPosition(engine::Ref<RingPart> ring, int ringId,
+                                       engine::Ref<RingPart> generalRing);
 
     // --- state, for tests, the dump and the debug overlay ---
     const std::vector<float>& RingSizes() const { return _ringSizes; }

@@ -58,7 +58,8 @@ GameObject* SculptureRingWavesGizmos::Box(std::size_t index) {
         const float x = 1.0f + 0.1f * static_cast<float>(boxes_.size());
         GameObject* box = GameObject::Create("WireBox " + std::to_string(boxes_.size()), root_->transform());
         box->AddComponent<MeshFilter>(WireBox({1.0f + x, 0.05f, 1.0f + x}));
-        const Color colour = boxes_.empty() ? Color(0.1f, 0.95f, 0.2f, 1.0f) : Color(0.95f, 0.15f, 0.1f, 1.0f);
+        const Color colour =
+            boxes_.empty() ? Color(0.1f, 0.95f, 0.2f, 1.0f) : Color(0.95f, 0.15f, 0.1f, 1.0f);
         auto material = Material::Create("Wire", colour);
         material->emission = Color(colour.r * 0.8f, colour.g * 0.8f, colour.b * 0.8f, 1.0f);
         box->AddComponent<MeshRenderer>(std::vector{material});
