@@ -1,5 +1,7 @@
 #include "engine/runtime/Engine.h"
 
+#include "engine/ads/AdNetwork.h"
+#include "engine/analytics/AnalyticsClient.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Automation.h"
@@ -69,9 +71,11 @@ void Engine::Tick(float dt) {
     world.RunStarts();
     world.RunUpdates();
 
-    // 6. routines, then delayed calls
+    // 6. routines, then delayed calls, then the simulated ad network's answers (on its own,
+    //    unscaled clock)
     detail::RoutineScheduler::Get().ResumeFrameWaits();
     detail::DelayedCalls::Get().RunDue(Time::Now());
+    ads::AdNetwork::Update(Time::unscaledDeltaTime);
 
     // 7. tweens
     detail::TweenRunner::Get().Update();
@@ -107,6 +111,8 @@ void Engine::Reset() {
     detail::ResetPools();
     detail::ResetAudioSources();
     detail::ResetHaptics();
+    ads::AdNetwork::Reset();
+    analytics::AnalyticsClient::Instance().Reset();
     for (auto& hook : s.resetHooks)
         hook();
 }

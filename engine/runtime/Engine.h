@@ -7,7 +7,7 @@
 //      contacts, then routines waiting for the fixed step
 //   4. Start of every live component that has not started (creation order)
 //   5. Update of every live, started component (creation order)
-//   6. routines resume, then due delayed calls
+//   6. routines resume, then due delayed calls, then the simulated ad network delivers its events
 //   7. tweens
 //   8. LateUpdate
 //   9. render (while a renderer is installed: the on-screen backend)
@@ -36,8 +36,8 @@ public:
     static FrameRenderer* renderer();
 
     // Destroys every object and resets time, routines, delayed calls, scenes, input, physics,
-    // tweens, the interface, pools, audio and haptics, in that order; then runs the game's reset
-    // hooks. Tests call it between cases.
+    // tweens, the interface, pools, audio, haptics, the ad network and the analytics client, in that order;
+    // then runs the game's reset hooks. Tests call it between cases.
     static void Reset();
     // For state above the engine (the game's static stores): runs at the end of every Reset, in
     // registration order, and stays registered across resets.

@@ -1,7 +1,5 @@
 #include "game/services/ServicesState.h"
 
-#include "engine/ads/AdNetwork.h"
-#include "engine/analytics/AnalyticsClient.h"
 #include "engine/runtime/Engine.h"
 #include "game/services/AdsController.h"
 #include "game/services/AdvertisementManager.h"
@@ -27,8 +25,6 @@ void ResetSharedState() {
     Analytics::ResetSharedState();
     OrvikSDK::ResetSessionFacts();
     OrvikSDK::Internal::Tools::PlaytimeController::SetClock({});
-    engine::ads::AdNetwork::Reset();
-    engine::analytics::AnalyticsClient::Instance().Reset();
 }
 
 } // namespace services

@@ -1,6 +1,6 @@
 #pragma once
 // The services' process-wide state (ad layer, ads controller flags, analytics buffer, session
-// facts, the simulated network and the analytics client) goes back to that of a fresh process
+// facts) goes back to that of a fresh process
 // on every engine reset. Each service hooks this in on first use.
 namespace services {
 
