@@ -2,7 +2,7 @@
 // that the tip enters the base twice per cycle, at every angle and speed the game uses.
 #include "content/builders/sculptures/MedusaTentacle.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
