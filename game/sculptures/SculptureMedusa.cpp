@@ -51,8 +51,8 @@ engine::Vector3 SculptureMedusa::CalculatePartRotation(const SculpturePart* part
 }
 
 SculpturePart* SculptureMedusa::AddPart(bool customPartLevel, int customLevel, bool insert, int insertIndex) {
-    auto* tentacle = dynamic_cast<TentaclePart*>(SculptureCore::AddPart(customPartLevel, customLevel, insert,
-                                                                        insertIndex));
+    auto* tentacle = dynamic_cast<TentaclePart*>(
+        SculptureCore::AddPart(customPartLevel, customLevel, insert, insertIndex));
     if (!tentacle)
         return nullptr;
     // A tentacle back from the pool may still be finishing a turn it began elsewhere.
@@ -104,7 +104,7 @@ std::uint64_t SculptureMedusa::CalculateIncomePerSec() {
             const float rate =
                 std::ceil(IncomeMultiplier() * static_cast<float>(static_cast<double>(sum)) / half);
             sum = rate >= 18446744073709551616.0f ? std::numeric_limits<std::uint64_t>::max()
-                                                   : static_cast<std::uint64_t>(rate);
+                                                  : static_cast<std::uint64_t>(rate);
         }
     }
     if (IncomeCounter* counter = IncomeCounter::Instance())
@@ -115,7 +115,8 @@ std::uint64_t SculptureMedusa::CalculateIncomePerSec() {
 engine::Tween SculptureMedusa::Turn(SculpturePart& part, const engine::Vector3& eulerAngles) {
     // Two turns of one tentacle never fight: the newer one takes over.
     engine::Tweens::Kill(part.transform());
-    return engine::Tweens::Rotate(part.transform(), eulerAngles, _mergeRotationSpeed, engine::RotateMode::Fast)
+    return engine::Tweens::Rotate(part.transform(), eulerAngles, _mergeRotationSpeed,
+                                  engine::RotateMode::Fast)
         .SetSpeedBased()
         .SetEase(_mergeRotationEase);
 }
