@@ -38,8 +38,13 @@ nlohmann::ordered_json Automation::Dump() {
     out["frame"] = Time::frameCount;
     out["time"] = Time::Now();
     out["scene"] = SceneManager::GetActiveScene().name;
-    for (const auto& [name, field] : S().fields)
-        out[name] = field();
+    for (const auto& [name, field] : S().fields) {
+        // A field that does not apply now (a game field in the loading scene) says so by
+        // returning a discarded value, and is left out.
+        nlohmann::ordered_json value = field();
+        if (!value.is_discarded())
+            out[name] = std::move(value);
+    }
     return out;
 }
 

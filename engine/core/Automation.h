@@ -16,7 +16,8 @@ namespace engine {
 class Automation {
 public:
     using Field = std::function<nlohmann::ordered_json()>;
-    // Adds (or replaces) a top-level field of `dump`. Fields keep their registration order.
+    // Adds (or replaces) a top-level field of `dump`. Fields keep their registration order; a
+    // field whose value is discarded (nlohmann's value_t::discarded) is left out of that dump.
     static void SetDumpField(std::string name, Field field);
     static void RemoveDumpField(std::string_view name);
     // frame, time and scene, then every registered field.

@@ -11,6 +11,7 @@
 #include "game/foundation/SculptureDataSO.h"
 #include "game/interface/MoneyHolder.h"
 #include "game/sculptures/SculptureCore.h"
+#include "game/services/AnalyticsEvents.h"
 
 using Tovalin::Saves::Saves;
 
@@ -73,6 +74,7 @@ void LevelsManager::ChangeLevel(int level) {
     SculptureCore* sculpture = current ? current->Sculpture.Get() : nullptr;
     if (MoneyManager* money = MoneyManager::Instance(); money && sculpture)
         money->SetMoney(sculpture->Data().UpgradeCostPart.at(0));
+    AnalyticsEvents::SculpturePurchased();
     OnNewLevelUnlocked.Invoke();
 }
 

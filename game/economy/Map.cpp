@@ -5,6 +5,7 @@
 #include "engine/core/Template.h"
 #include "game/economy/Level.h"
 #include "game/foundation/Saves.h"
+#include "game/services/Analytics.h"
 
 #include <string>
 
@@ -29,4 +30,6 @@ void Map::LoadLevel() {
     instance->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
     instance->transform()->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
     CurrentLevel = instance->GetComponent<Level>();
+    if (Analytics::OnLevelStart.HasListeners())
+        Analytics::OnLevelStart.Invoke(Saves::Level() + 1);
 }

@@ -16,6 +16,7 @@
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/economy/UpgradesWindow.h"
+#include "game/foundation/SculptureType.h"
 #include "game/foundation/SingleReference.h"
 #include "game/sculptures/PathCurve.h"
 
@@ -54,6 +55,8 @@ public:
     engine::Action<SculptureCore*> OnSculptureDestroyed;
     // Speed factor: 1 at rest, the data's Acceleration while a tap acceleration lasts.
     float AccelerationValue = 1.0f;
+    // Which kind of sculpture this is, as its level's content names it.
+    Utils::SculptureType Kind = Utils::SculptureType::Rings;
 
     const SculptureDataSO& Data() const;
     bool ZoomOnParts() const { return _zoomOnParts; }

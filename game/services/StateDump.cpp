@@ -2,21 +2,96 @@
 
 #include "engine/core/Automation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/economy/ChangeLevelButton.h"
 #include "game/economy/UpgradesItem.h"
+#include "game/foundation/Saves.h"
 #include "game/interface/GameWindow.h"
 #include "game/interface/IncomeCounter.h"
 #include "game/interface/Interface.h"
 #include "game/interface/MoneyHolder.h"
 #include "game/interface/RwButton.h"
+#include "game/sculptures/SculptureCore.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+using Tovalin::Saves::Saves;
+
+// The value of a field that does not apply now: the dump leaves it out.
+Json Omitted() {
+    return Json(Json::value_t::discarded);
+}
+
+bool InGame() {
+    return engine::SceneManager::GetActiveScene().name == "Game";
+}
+
+// A field shown only while the game scene is active.
+engine::Automation::Field GameField(Json (*read)()) {
+    return [read] { return InGame() ? read() : Omitted(); };
+}
+
+// --- the economy and the sculpture ---
+
+Json LevelField() {
+    return Saves::Level();
+}
+
+Json CoinsField() {
+    Json coins = Json::array();
+    for (std::uint64_t amount : Saves::CoinsList())
+        coins.push_back(amount);
+    return coins;
+}
+
+Json TutorStepField() {
+    return Saves::TutorStep();
+}
+
+Json DatasField() {
+    Json datas = Json::array();
+    for (const auto& record : Saves::Datas()) {
+        Json upgrades = Json::object();
+        upgrades["Parts"] = record.Upgrades.Parts;
+        upgrades["Income"] = record.Upgrades.Income;
+        upgrades["Merge"] = record.Upgrades.Merge;
+        Json entry = Json::object();
+        entry["SculptureParts"] = record.SculptureParts;
+        entry["Upgrades"] = std::move(upgrades);
+        entry["LevelUnlocked"] = record.LevelUnlocked;
+        datas.push_back(std::move(entry));
+    }
+    return datas;
+}
+
+Json SculptureField() {
+    const SculptureCore* sculpture = SculptureCore::Instance();
+    if (!sculpture)
+        return nullptr;
+    Json out = Json::object();
+    out["type"] = Utils::ToString(sculpture->Kind);
+    out["parts"] = sculpture->GetPartsLevels();
+    out["acceleration"] = sculpture->AccelerationValue;
+    out["canMerge"] = sculpture->CanMerge();
+    out["canAddPart"] = sculpture->CanAddPart();
+    out["merging"] = sculpture->IsMerging();
+    Json point = nullptr;
+    if (const engine::Camera* camera = engine::Camera::main()) {
+        const engine::Vector3 screen = camera->WorldToScreenPoint(sculpture->CentrePoint());
+        if (screen.z > 0.0f)
+            point = Json::array({std::lround(screen.x), std::lround(screen.y)});
+    }
+    out["screenPoint"] = std::move(point);
+    return out;
+}
 
 // --- ui: the interface as the player sees it ---
 
@@ -98,5 +173,11 @@ Json UiSection() {
 
 // Fields in the contract's order: level, coins, tutorStep, datas, sculpture, ui, ads, session.
 void StateDump::Register() {
+    using engine::Automation;
+    Automation::SetDumpField("level", GameField(&LevelField));
+    Automation::SetDumpField("coins", GameField(&CoinsField));
+    Automation::SetDumpField("tutorStep", GameField(&TutorStepField));
+    Automation::SetDumpField("datas", GameField(&DatasField));
+    Automation::SetDumpField("sculpture", GameField(&SculptureField));
     engine::Automation::SetDumpField("ui", UiSection);
 }

@@ -8,6 +8,7 @@
 #include "engine/files/Files.h"
 #include "engine/ui/Canvas.h"
 #include "game/economy/Level.h"
+#include "game/sculptures/SculptureCore.h"
 
 #include <memory>
 
@@ -58,6 +59,8 @@ void Build(engine::GameObject& root, const LevelSpec& spec) {
         sculptures::BuildMedusaSculpture(root, sculpture);
     else
         sculptures::BuildRingSculpture(root, sculpture);
+    if (auto* core = root.GetComponentInChildren<SculptureCore>(true))
+        core->Kind = spec.medusa ? Utils::SculptureType::Medusa : Utils::SculptureType::Rings;
 }
 
 } // namespace

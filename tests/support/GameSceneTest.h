@@ -1,0 +1,66 @@
+#pragma once
+// The fixture for whole-scene tests of the game: the game scene, headless, on the virtual
+// clock, with a fresh data folder and the content a test gives it.
+//
+//   TEST_F(MyGameTest, Something) {
+//       const std::string content = CopyContent();          // a copy of the shipped content
+//       EditContent(content, "Configs/GameConfig", [](Json& j) { j["_debug"] = true; });
+//       StartGame(content);                                 // the game scene, one frame run
+//       Seconds(2.0f);                                      // frames of 1/60 s
+//       Tap(SculptureScreenPoint());
+//       EXPECT_EQ(Dump()["coins"][0], 10);
+//       RestartGame();                                      // quit, then the next run
+//   }
+//
+// A test may also replace templates (a level, a sculpture) between the content's registration
+// and the scene: pass `beforeScene` to StartGame.
+#include "engine/core/Math.h"
+#include "tests/support/EngineTest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+class SculptureCore;
+
+namespace testing_support {
+
+class GameSceneTest : public EngineTest {
+protected:
+    using Json = nlohmann::ordered_json;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The data folder of the run (empty until the first start, kept across RestartGame).
+    const std::string& DataDir();
+    // A copy of the shipped content folder in the test's temporary folder.
+    std::string CopyContent();
+    // Rewrites one JSON file of a content folder, by content path ("Configs/GameConfig").
+    void EditContent(const std::string& folder, const std::string& contentPath, const std::function<void(Json&)>& edit);
+
+    // Registers the content, loads the preference store from the data folder, runs `beforeScene`
+    // and enters the game scene; then runs one frame, so that every scene-start step has run.
+    void StartGame(const std::string& contentFolder = SCULPTURE_SOURCE_CONTENT_DIR,
+                   const std::function<void()>& beforeScene = {});
+    // Quits as the app does (the game saves), then starts the next run on the same data folder
+    // and content.
+    void RestartGame(const std::function<void()>& beforeScene = {});
+    // Runs frames of 1/60 s for `seconds` of game time.
+    void Seconds(float seconds);
+
+    // A press this frame and its release in the next one, as a finger's tap.
+    void Tap(engine::Vector2 screenPoint);
+    // Where the current sculpture's centre is seen on the screen.
+    engine::Vector2 SculptureScreenPoint() const;
+    // The automation dump of this moment.
+    Json Dump() const;
+    SculptureCore* Sculpture() const;
+
+private:
+    std::string contentFolder_;
+    std::string dataDir_;
+};
+
+} // namespace testing_support
