@@ -8,8 +8,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
-#include "game/services/StateDump.h"
 #include "game/sculptures/SculptureCore.h"
+#include "game/services/StateDump.h"
 
 #include <filesystem>
 #include <fstream>

@@ -38,7 +38,8 @@ protected:
     // A copy of the shipped content folder in the test's temporary folder.
     std::string CopyContent();
     // Rewrites one JSON file of a content folder, by content path ("Configs/GameConfig").
-    void EditContent(const std::string& folder, const std::string& contentPath, const std::function<void(Json&)>& edit);
+    void EditContent(const std::string& folder, const std::string& contentPath,
+                     const std::function<void(Json&)>& edit);
 
     // Registers the content, loads the preference store from the data folder, runs `beforeScene`
     // and enters the game scene; then runs one frame, so that every scene-start step has run.

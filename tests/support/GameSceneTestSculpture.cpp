@@ -68,7 +68,8 @@ namespace {
 void RegisterParts() {
     engine::Templates::Register("Test/BrokenPart", [](engine::GameObject& root) {
         for (int i = 0; i < 2; ++i) {
-            engine::GameObject* piece = engine::GameObject::Create("Piece_" + std::to_string(i), root.transform());
+            engine::GameObject* piece =
+                engine::GameObject::Create("Piece_" + std::to_string(i), root.transform());
             piece->transform()->SetLocalPosition({0.3f * static_cast<float>(i), 0.0f, 0.0f});
             piece->AddComponent<engine::BoxCollider>();
             piece->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
@@ -100,25 +101,27 @@ void RegisterParts() {
 
 void RegisterTestLevel(int index, std::function<void(TestSculpture&)> configure) {
     RegisterParts();
-    engine::Templates::Register("Levels/Level_" + std::to_string(index), [configure](engine::GameObject& root) {
-        auto* level = root.AddComponent<Level>();
-        level->_backGroundCanvas = engine::GameObject::Create("Background", root.transform())->AddComponent<engine::Canvas>();
-        engine::GameObject* object = engine::GameObject::Create("TestSculpture", root.transform());
-        auto* sculpture = object->AddComponent<TestSculpture>();
-        sculpture->_data = &TestSculptureData();
-        sculpture->_baseTemplates = {engine::Templates::Find("Test/Base")};
-        sculpture->_partTemplates = {engine::Templates::Find("Test/Part")};
-        sculpture->_maxPartsCount = 8;
-        sculpture->_cameraZoomOnParts = {10, 11, 12, 13, 14, 15, 16, 17, 18};
-        sculpture->_partColorLevels = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1},
-                                       {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}};
-        sculpture->_changePartsColor = true;
-        if (configure)
-            configure(*sculpture);
-        engine::GameObject* holder = engine::GameObject::Create("Parts", object->transform());
-        auto* pool = holder->AddComponent<engine::ObjectPool>();
-        pool->objectTemplate = engine::Templates::Find("Test/Part");
-    });
+    engine::Templates::Register(
+        "Levels/Level_" + std::to_string(index), [configure](engine::GameObject& root) {
+            auto* level = root.AddComponent<Level>();
+            level->_backGroundCanvas =
+                engine::GameObject::Create("Background", root.transform())->AddComponent<engine::Canvas>();
+            engine::GameObject* object = engine::GameObject::Create("TestSculpture", root.transform());
+            auto* sculpture = object->AddComponent<TestSculpture>();
+            sculpture->_data = &TestSculptureData();
+            sculpture->_baseTemplates = {engine::Templates::Find("Test/Base")};
+            sculpture->_partTemplates = {engine::Templates::Find("Test/Part")};
+            sculpture->_maxPartsCount = 8;
+            sculpture->_cameraZoomOnParts = {10, 11, 12, 13, 14, 15, 16, 17, 18};
+            sculpture->_partColorLevels = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1},
+                                           {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}};
+            sculpture->_changePartsColor = true;
+            if (configure)
+                configure(*sculpture);
+            engine::GameObject* holder = engine::GameObject::Create("Parts", object->transform());
+            auto* pool = holder->AddComponent<engine::ObjectPool>();
+            pool->objectTemplate = engine::Templates::Find("Test/Part");
+        });
 }
 
 } // namespace testing_support

@@ -55,9 +55,9 @@ public:
     using SculptureCore::_maxYPos;
     using SculptureCore::_mergeWorks;
     using SculptureCore::_partColorLevels;
+    using SculptureCore::_partIndexToMergeTo;
     using SculptureCore::_parts;
     using SculptureCore::_partsCountToMerge;
-    using SculptureCore::_partIndexToMergeTo;
     using SculptureCore::_partSpawnLocalPos;
     using SculptureCore::_partTemplates;
     using SculptureCore::_pathCurve;
