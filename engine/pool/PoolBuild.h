@@ -33,6 +33,8 @@ struct PoolBuild {
         return made.Get();
     }
 
+    static void MarkSpawned(PoolMember& tag) { tag.spawned_ = true; }
+
     static void Restore(GameObject& o, const PoolMember& tag) {
         Transform* t = o.transform();
         t->SetLocalPosition(tag.localPosition_);

@@ -50,6 +50,7 @@ GameObject* Place(const Template& original, const Vector3& position, const Quate
         if (o->transform()->parent())
             o->transform()->SetParent(nullptr, false);
         PoolBuild::Restore(*o, *tag);
+        PoolBuild::MarkSpawned(*tag);
         o->transform()->SetPosition(position);
         if (rotation)
             o->transform()->SetRotation(*rotation);

@@ -147,6 +147,10 @@ TEST_F(Pooling, GlobalPoolPlacesAtAPointWithoutParentAndReuses) {
     EXPECT_EQ(again->GetComponent<Steps>()->enabledAt, Vector3(7, 0, 0));
     EXPECT_NEAR(again->transform()->eulerAngles().y, 90.0f, 1e-3f); // the template's rotation
     EXPECT_THAT(Take(), ElementsAre("OnEnable"));
+    // A reused copy can be given back again.
+    EXPECT_TRUE(Pools::IsSpawned(again));
+    EXPECT_TRUE(Pools::Despawn(again));
+    EXPECT_FALSE(again->activeSelf());
 }
 
 TEST_F(Pooling, GlobalPoolForgetsDestroyedCopiesAndForwardsToObjectPools) {
