@@ -14,6 +14,9 @@
 #include "game/interface/Interface.h"
 #include "game/interface/RwButton.h"
 #include "game/sculptures/SculptureCore.h"
+#include "game/services/AdsController.h"
+#include "game/services/AdvertisementManager.h"
+#include "game/services/AnalyticsEvents.h"
 
 using Tovalin::Saves::Saves;
 
@@ -32,7 +35,8 @@ SculptureCore* CurrentSculpture() {
 
 // A rewarded video can be offered: one is ready and the first interstitial has been shown.
 bool RewardedOffered() {
-    return false;
+    return OrvikSDK::Internal::Advertisement::AdvertisementManager::IsRewardedAdReady() &&
+           AdsController::FirstInterShown();
 }
 
 } // namespace
@@ -135,9 +139,30 @@ void UpgradesItem::Buy() {
     if (MoneyManager* money = MoneyManager::Instance())
         money->SpendMoney(cost);
     Rise();
+    const int level = GetLevel();
+    switch (_type) {
+    case UpgradeType::Parts:
+        AnalyticsEvents::PartPurchased(level);
+        break;
+    case UpgradeType::Income:
+        AnalyticsEvents::IncomeUpgarded(level);
+        break;
+    case UpgradeType::Merge:
+        AnalyticsEvents::PartsMerged(level);
+        break;
+    }
 }
 
-void UpgradesItem::TryUnlockForRewarded() {}
+void UpgradesItem::TryUnlockForRewarded() {
+    AdsController* ads = AdsController::Instance();
+    if (!ads)
+        return;
+    engine::Ref<UpgradesItem> self = this;
+    ads->ShowRewarded({}, {}, {}, [self] {
+        if (UpgradesItem* item = self.Get())
+            item->RewardAction();
+    });
+}
 
 void UpgradesItem::RewardAction() {
     if (Upgrade())

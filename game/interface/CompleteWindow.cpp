@@ -5,6 +5,7 @@
 #include "game/economy/Map.h"
 #include "game/foundation/Saves.h"
 #include "game/interface/Interface.h"
+#include "game/services/Analytics.h"
 
 using Tovalin::Saves::Saves;
 
@@ -12,6 +13,8 @@ void CompleteWindow::Show() {
     Interface* ui = Interface::Instance();
     if (ui)
         ui->GameStatus = StatusOfGame::End;
+    if (Analytics::OnLevelComplete.HasListeners())
+        Analytics::OnLevelComplete.Invoke(Saves::Level());
     // The delayed show belongs to the interface object, so hiding this window does not stop it.
     if (ui && ui->gameObject()->activeInHierarchy())
         ui->StartRoutine(ShowRoutine());

@@ -13,6 +13,7 @@
 #include "game/interface/FitToText.h"
 #include "game/interface/IncomeLabel.h"
 #include "game/presentation/CreativeHand.h"
+#include "game/services/OrvikSDKSettings.h"
 
 namespace content::ui {
 
@@ -84,7 +85,7 @@ void Register() {
 }
 
 std::string PrivacyPolicyUrl() {
-    return {};
+    return OrvikSDK::OrvikSDKSettings::Load().PrivacyLink;
 }
 
 void SetCreativeHand(bool launch) {

@@ -6,35 +6,9 @@ namespace content::ui {
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string Shown(const Json& value) {
     std::string text = value.dump();
     return text.size() > 40 ? text.substr(0, 37) + "..." : text;
-}
-
-// "#RRGGBB" or "#RRGGBBAA".
-bool ParseColor(const Json& value, engine::Color& color) {
-    const std::string text = value.is_string() ? value.get<std::string>() : std::string();
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
-        return false;
-    float channels[4] = {0, 0, 0, 1};
-    for (std::size_t i = 1; i + 1 < text.size(); i += 2) {
-        const int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
-        if (hi < 0 || lo < 0)
-            return false;
-        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    color = {channels[0], channels[1], channels[2], channels[3]};
-    return true;
 }
 
 bool IsFinite(const Json& value) {
@@ -62,23 +36,11 @@ const Json& UiFields::Field(std::string_view name) const {
 }
 
 engine::Color UiFields::Color(std::string_view name) const {
-    const Json& value = Field(name);
-    engine::Color color;
-    if (!ParseColor(value, color))
-        Fail(name, "expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\", found " + Shown(value));
-    return color;
+    return fields_.Rgba(name);
 }
 
 std::vector<engine::Color> UiFields::Colors(std::string_view name, std::size_t minCount) const {
-    const Json& value = Field(name);
-    if (!value.is_array() || value.size() < minCount)
-        Fail(name, "expected at least " + std::to_string(minCount) + " colours, found " + Shown(value));
-    std::vector<engine::Color> out(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i)
-        if (!ParseColor(value[i], out[i]))
-            Fail(std::string(name) + "[" + std::to_string(i) + "]",
-                 "expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\", found " + Shown(value[i]));
-    return out;
+    return fields_.RgbaList(name, minCount);
 }
 
 engine::Vector2 UiFields::Vec2(std::string_view name) const {
@@ -96,27 +58,18 @@ float UiFields::Size(std::string_view name) const {
 }
 
 std::string UiFields::Text(std::string_view name) const {
-    const Json& value = Field(name);
-    if (!value.is_string() || value.get<std::string>().empty())
-        Fail(name, "expected a text, found " + Shown(value));
-    return value.get<std::string>();
+    std::string text = fields_.String(name);
+    if (text.empty())
+        Fail(name, "expected a text, found an empty one");
+    return text;
 }
 
 std::vector<std::string> UiFields::Texts(std::string_view name, std::size_t minCount) const {
-    const Json& value = Field(name);
-    if (!value.is_array())
-        Fail(name, "expected an array of texts, found " + Shown(value));
-    if (value.size() < minCount)
-        Fail(name,
-             "needs at least " + std::to_string(minCount) + " entries, has " + std::to_string(value.size()));
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (!value[i].is_string() || value[i].get<std::string>().empty())
-            Fail(std::string(name) + "[" + std::to_string(i) + "]",
-                 "expected a text, found " + Shown(value[i]));
-        out.push_back(value[i].get<std::string>());
-    }
-    return out;
+    std::vector<std::string> texts = fields_.StringList(name, minCount);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (texts[i].empty())
+            Fail(std::string(name) + "[" + std::to_string(i) + "]", "expected a text, found an empty one");
+    return texts;
 }
 
 std::vector<engine::Vector2> UiFields::Curve(std::string_view name) const {

@@ -16,7 +16,7 @@ public:
     // `where` is the path of this object inside the file ("" for the top level).
     UiFields(const Json& object, std::string file, std::string where = "");
 
-    // "#RRGGBB" or "#RRGGBBAA".
+    // "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] from 0 to 1.
     engine::Color Color(std::string_view name) const;
     // [x, y].
     engine::Vector2 Vec2(std::string_view name) const;

@@ -1,0 +1,134 @@
+// The three upgrade items on a live game canvas: prices, levels, which buttons can be used,
+// and what a purchase does.
+#include "tests/game/interface/InterfaceScene.h"
+
+#include "game/services/AnalyticsEvents.h"
+
+#include <gmock/gmock.h>
+
+using namespace interface_test;
+using ::testing::ElementsAre;
+
+namespace {
+
+class Upgrades : public InterfaceScene {
+protected:
+    std::vector<std::string> Events() const {
+        std::vector<std::string> names;
+        for (const auto& item : AnalyticsEvents::EventsBuffer().Items)
+            names.push_back(item.Message);
+        return names;
+    }
+};
+
+TEST_F(Upgrades, BuyingAPartSpendsItsPriceRaisesItsLevelAndRefreshesEveryItem) {
+    Start(0, 1000);
+    EXPECT_EQ(Cost(Type::Parts), "$10");
+    EXPECT_EQ(LevelText(Type::Parts), "Lvl 1");
+    EXPECT_EQ(LevelText(Type::Income), "Lvl 1.0");
+    EXPECT_TRUE(Buy(Type::Parts)->interactable);
+    EXPECT_FALSE(Buy(Type::Income)->interactable) << "no income upgrade before the first part";
+
+    Click(Buy(Type::Parts));
+    EXPECT_EQ(Saves::CoinsOnLevel(), 990u);
+    EXPECT_EQ(Saves::Data().Upgrades.Parts, 2);
+    EXPECT_EQ(Sculpture()->PartsCount(), 1);
+    EXPECT_EQ(Cost(Type::Parts), "$20");
+    EXPECT_EQ(LevelText(Type::Parts), "Lvl 2");
+    EXPECT_TRUE(Buy(Type::Income)->interactable) << "the income item heard the purchase";
+    EXPECT_THAT(Events(), ElementsAre("part_purchased"));
+    const auto& sent = AnalyticsEvents::EventsBuffer().Items.back();
+    ASSERT_TRUE(sent.Properties);
+    EXPECT_EQ(*sent.Properties->Find("level"), engine::analytics::Value(2));
+}
+
+TEST_F(Upgrades, IncomeStaysOffOnAFreshLevelWhateverTheCoins) {
+    Start(0, 1'000'000'000);
+    EXPECT_FALSE(Buy(Type::Income)->interactable);
+    money->AddMoney(5);
+    EXPECT_FALSE(Buy(Type::Income)->interactable);
+    Click(Buy(Type::Income));
+    EXPECT_EQ(Saves::Data().Upgrades.Income, 1);
+}
+
+TEST_F(Upgrades, IncomeShowsItsMultiplierWithOneDecimal) {
+    Start(0, 1000);
+    Click(Buy(Type::Parts));
+    for (int i = 0; i < 3; ++i)
+        Click(Buy(Type::Income));
+    EXPECT_EQ(Saves::Data().Upgrades.Income, 4);
+    EXPECT_EQ(LevelText(Type::Income), "Lvl 1.3");
+    EXPECT_EQ(Cost(Type::Income), "$25") << "past the table's end, its last price";
+    EXPECT_THAT(Events(),
+                ElementsAre("part_purchased", "income_upgraded", "income_upgraded", "income_upgraded"));
+}
+
+TEST_F(Upgrades, PricesPastTheTableCostItsLastEntry) {
+    Start(0, 0);
+    struct Case {
+        Type type;
+        int level;
+        std::uint64_t price;
+    };
+    for (const Case& c : {Case{Type::Parts, 1, 10}, Case{Type::Parts, 3, 30}, Case{Type::Parts, 4, 30},
+                          Case{Type::Parts, 50, 30}, Case{Type::Income, 2, 25}, Case{Type::Merge, 9, 80}})
+        EXPECT_EQ(UpgradesWindow::GetUpgradeCost(c.type, c.level), c.price) << c.level;
+}
+
+TEST_F(Upgrades, AFullSculptureShowsMaxWithItsButtonsOff) {
+    maxParts = 2;
+    Start(0, 1000);
+    Click(Buy(Type::Parts));
+    Click(Buy(Type::Parts));
+    EXPECT_EQ(Cost(Type::Parts), "MAX");
+    EXPECT_FALSE(Buy(Type::Parts)->interactable);
+    EXPECT_FALSE(Item(Type::Parts)->_rwButton->IsShown());
+    Click(Buy(Type::Parts));
+    EXPECT_EQ(Sculpture()->PartsCount(), 2);
+    EXPECT_EQ(Saves::CoinsOnLevel(), 970u);
+}
+
+TEST_F(Upgrades, MergeFollowsWhetherTheSculptureCanMerge) {
+    Start(0, 1000);
+    Click(Buy(Type::Parts));
+    Click(Buy(Type::Parts));
+    EXPECT_FALSE(Buy(Type::Merge)->interactable) << "two parts cannot merge, coins or not";
+    Click(Buy(Type::Parts));
+    ASSERT_TRUE(Sculpture()->CanMerge());
+    EXPECT_TRUE(Buy(Type::Merge)->interactable);
+    Click(Buy(Type::Merge));
+    EXPECT_EQ(Saves::CoinsOnLevel(), 1000u - 10 - 20 - 30 - 40);
+    EXPECT_EQ(Saves::Data().Upgrades.Merge, 2);
+    EXPECT_EQ(Sculpture()->PartsCount(), 1);
+    EXPECT_FALSE(Buy(Type::Merge)->interactable);
+    EXPECT_EQ(Cost(Type::Merge), "$80");
+    EXPECT_EQ(Events().back(), "parts_merged");
+}
+
+TEST_F(Upgrades, ARefusedMergeCostsNothing) {
+    Start(0, 1000);
+    Item(Type::Merge)->Buy();
+    EXPECT_EQ(Saves::CoinsOnLevel(), 1000u);
+    EXPECT_EQ(Saves::Data().Upgrades.Merge, 1);
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(Upgrades, ALevelChangeShowsTheNewLevelsUpgrades) {
+    Saves::Datas().assign(3, Tovalin::Saves::DataPreset(0));
+    Saves::Datas()[1] = Tovalin::Saves::DataPreset(1);
+    Saves::Datas()[1].LevelUnlocked = true;
+    Saves::Datas()[1].Upgrades = {5, 3, 2};
+    Start(0, 1000);
+    manager->ChangeLevel(1);
+    EXPECT_EQ(LevelText(Type::Parts), "Lvl 5");
+    EXPECT_EQ(LevelText(Type::Income), "Lvl 1.2");
+    EXPECT_EQ(LevelText(Type::Merge), "Lvl 2");
+    EXPECT_EQ(Cost(Type::Parts), "$30");
+    Frames(2); // the old sculpture is gone; merges of the new one still refresh the items
+    money->AddMoney(500);
+    for (int i = 0; i < 3; ++i)
+        Click(Buy(Type::Parts));
+    EXPECT_TRUE(Buy(Type::Merge)->interactable);
+}
+
+} // namespace

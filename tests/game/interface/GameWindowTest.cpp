@@ -1,0 +1,146 @@
+// The game window on a live canvas: floating labels, confetti and the tutorial.
+#include "tests/game/interface/InterfaceScene.h"
+
+#include "engine/pool/Pools.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "game/interface/MoneyHolder.h"
+
+#include <gmock/gmock.h>
+
+using namespace interface_test;
+
+namespace {
+
+class GameWindowScene : public InterfaceScene {
+protected:
+    std::vector<std::string> Hints() const {
+        std::vector<std::string> shown;
+        const GameWindow* w = Window();
+        if (w->_upgradePartTutorial->activeInHierarchy())
+            shown.push_back("Parts");
+        if (w->_accelerationTutorial->activeInHierarchy())
+            shown.push_back("Acceleration");
+        if (w->_upgradeMergeTutorial->activeInHierarchy())
+            shown.push_back("Merge");
+        return shown;
+    }
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
+};
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST_F(GameWindowScene, TheTutorialWalksThroughItsThreeHints) {
+    Start(0, 1000);
+    EXPECT_THAT(Hints(), ElementsAre("Parts"));
+    Item(Type::Parts)->Buy();
+    Frames(1);
+    EXPECT_THAT(Hints(), IsEmpty());
+    EXPECT_EQ(Saves::TutorStep(), 2);
+    Seconds(4.9f);
+    EXPECT_THAT(Hints(), IsEmpty());
+    Seconds(0.2f);
+    EXPECT_THAT(Hints(), ElementsAre("Acceleration"));
+    Sculpture()->AccelerationValue = 2.0f;
+    Frames(1);
+    Sculpture()->AccelerationValue = 1.0f;
+    EXPECT_THAT(Hints(), IsEmpty());
+    // The merge hint waits for a possible, affordable merge.
+    Item(Type::Parts)->Buy();
+    Frames(5);
+    EXPECT_THAT(Hints(), IsEmpty());
+    Item(Type::Parts)->Buy();
+    Frames(1);
+    EXPECT_THAT(Hints(), ElementsAre("Merge"));
+    Item(Type::Merge)->Buy();
+    Frames(1);
+    EXPECT_THAT(Hints(), IsEmpty());
+    EXPECT_EQ(Saves::TutorStep(), 3);
+}
+
+TEST_F(GameWindowScene, AFinishedTutorialStillShowsTheTapHintAfterFiveSeconds) {
+    Saves::TutorStep() = 3;
+    Start(0, 1000);
+    EXPECT_THAT(Hints(), IsEmpty());
+    Seconds(5.0f);
+    EXPECT_THAT(Hints(), ElementsAre("Acceleration"));
+    Sculpture()->AccelerationValue = 2.0f;
+    Frames(1);
+    EXPECT_THAT(Hints(), IsEmpty());
+    Item(Type::Parts)->Buy();
+    Item(Type::Parts)->Buy();
+    Item(Type::Parts)->Buy();
+    Seconds(2.0f);
+    EXPECT_THAT(Hints(), IsEmpty());
+    EXPECT_EQ(Saves::TutorStep(), 3);
+}
+
+TEST_F(GameWindowScene, NoHintsAwayFromTheFirstLevel) {
+    Start(1, 1000);
+    Seconds(8.0f);
+    EXPECT_THAT(Hints(), IsEmpty());
+    EXPECT_TRUE(Prev()->gameObject()->activeInHierarchy());
+}
+
+TEST_F(GameWindowScene, ALevelChangeStopsTheTutorialWhereItIs) {
+    Saves::Datas().assign(3, Tovalin::Saves::DataPreset(0));
+    Start(0, 1000);
+    ASSERT_THAT(Hints(), ElementsAre("Parts"));
+    manager->ChangeLevel(1);
+    Item(Type::Parts)->Buy();
+    Seconds(6.0f);
+    EXPECT_THAT(Hints(), ElementsAre("Parts")) << "the hint stays as it was";
+    EXPECT_EQ(Saves::TutorStep(), 1);
+}
+
+TEST_F(GameWindowScene, LabelsGoBackToThePoolAfterTheirTimeOrAtOnceOnALevelChange) {
+    Start(1, 0);
+    GameWindow* w = Window();
+    w->ShowIncomeLabel(1234, {0, 0, 0});
+    ASSERT_EQ(w->ActiveLabels().size(), 1u);
+    engine::GameObject* label = w->ActiveLabels()[0].Get();
+    EXPECT_EQ(label->transform()->parent(), w->transform());
+    EXPECT_EQ(label->GetComponentInChildren<engine::Text>()->text, "+$1.23K");
+    Seconds(2.05f);
+    EXPECT_TRUE(w->ActiveLabels().empty());
+    EXPECT_FALSE(label->activeSelf());
+
+    for (int i = 0; i < 3; ++i)
+        w->ShowIncomeLabel(5, {0, 0, 0});
+    w->ShowLevelUpLabel({0, 0, 0});
+    ASSERT_EQ(w->ActiveLabels().size(), 4u);
+    std::vector<engine::Ref<engine::GameObject>> shown = w->ActiveLabels();
+    Saves::Datas()[0].LevelUnlocked = true;
+    manager->ChangeLevel(0);
+    EXPECT_TRUE(w->ActiveLabels().empty());
+    for (const auto& l : shown)
+        EXPECT_FALSE(l->activeSelf());
+    // A label shown after the change keeps its own full time; no earlier despawn takes it.
+    Seconds(1.0f);
+    w->ShowIncomeLabel(7, {0, 0, 0});
+    Seconds(1.5f);
+    EXPECT_EQ(w->ActiveLabels().size(), 1u);
+}
+
+TEST_F(GameWindowScene, ConfettiPlaysEveryEffect) {
+    Start(1, 0);
+    GameWindow* w = Window();
+    ASSERT_FALSE(w->_confettiEffects.empty());
+    w->ShowConfetti();
+    Frames(2);
+    for (const auto& effect : w->_confettiEffects)
+        EXPECT_GT(effect->particleCount(), 0);
+}
+
+TEST_F(GameWindowScene, TheCoinDisplayShowsTheLevelsIconAndBalance) {
+    Saves::Datas().assign(3, Tovalin::Saves::DataPreset(0));
+    Start(0, 250);
+    MoneyHolder* holder = MoneyHolder::Instance();
+    EXPECT_EQ(holder->_label->text, "250");
+    const engine::Sprite* first = holder->_image->sprite;
+    manager->ChangeLevel(1);
+    EXPECT_NE(holder->_image->sprite, first);
+}
+
+} // namespace
