@@ -4,6 +4,7 @@
 #include "content/builders/effects/Effects.h"
 #include "content/builders/levels/Levels.h"
 #include "content/builders/scenes/Scenes.h"
+#include "content/builders/scenes/ServicesContent.h"
 #include "content/builders/sculptures/Sculptures.h"
 #include "content/builders/ui/InterfaceContent.h"
 #include "content/builders/ui/Ui.h"
@@ -29,6 +30,7 @@ void RegisterAll(const std::string& folder) {
     ConfigAssets::GameConfig();
     ConfigAssets::SculptureData(kRingsSculptureDataPath);
     ConfigAssets::SculptureData(kMedusaSculptureDataPath);
+    scenes::LoadServicesContent();
     // Each kind of builder registers its own templates; levels last, since they refer to
     // the part, effect and interface templates.
     sculptures::RegisterRings();

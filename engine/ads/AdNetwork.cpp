@@ -357,7 +357,9 @@ double AdNetwork::now() {
 
 void AdNetwork::Reset() {
     State& s = S();
+    const AdNetworkConfig config = s.config;
     s = State();
+    Configure(config);
     OnSdkInitializedEvent.Clear();
     Clear(E(AdKind::Interstitial));
     Clear(E(AdKind::Rewarded));

@@ -138,7 +138,8 @@ public:
     static void Update(double unscaledDeltaSeconds);
     // Seconds of network time since the last reset.
     static double now();
-    // A fresh network with the default configuration and no subscribers (engine reset).
+    // A fresh network under the same configuration, reseeded, with no subscribers (engine
+    // reset).
     static void Reset();
 };
 

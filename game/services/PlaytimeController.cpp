@@ -30,10 +30,9 @@ struct Fields {
 };
 
 Fields Split(PlaytimeController::TimePoint time) {
-    const auto secondsSinceEpoch = floor<seconds>(time);
-    const auto day = floor<days>(secondsSinceEpoch);
+    const auto day = floor<days>(time);
     const year_month_day date{day};
-    const hh_mm_ss clock{secondsSinceEpoch - day};
+    const hh_mm_ss clock{time - day};
     return {static_cast<int>(date.year()),
             static_cast<int>(static_cast<unsigned>(date.month())),
             static_cast<int>(static_cast<unsigned>(date.day())),
@@ -72,7 +71,7 @@ void PlaytimeController::SetClock(Clock clock) {
 }
 
 PlaytimeController::TimePoint PlaytimeController::UtcNow() {
-    return ClockSlot() ? ClockSlot()() : system_clock::now();
+    return floor<seconds>(ClockSlot() ? ClockSlot()() : system_clock::now());
 }
 
 std::string PlaytimeController::FormatInvariant(TimePoint time) {

@@ -20,7 +20,8 @@ namespace OrvikSDK::Internal::Tools {
 class PlaytimeController : public engine::Component {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
-    using TimePoint = std::chrono::system_clock::time_point;
+    // Whole seconds: the stored format has no fraction, and year 1 must be representable.
+    using TimePoint = std::chrono::sys_seconds;
 
     static constexpr std::string_view SessionCounterKey = "sessionCounter";
     static constexpr std::string_view LastSessionDateKey = "lastSessionDate";

@@ -1,5 +1,6 @@
 #include "game/services/StateDump.h"
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/Automation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -15,6 +16,12 @@
 #include "game/interface/MoneyHolder.h"
 #include "game/interface/RwButton.h"
 #include "game/sculptures/SculptureCore.h"
+#include "game/services/AdsController.h"
+#include "game/services/AdvertisementManager.h"
+#include "game/services/GDPR.h"
+#include "game/services/InterCountdownUI.h"
+#include "game/services/OrvikSDK.h"
+#include "game/services/OrvikSDKLoader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -126,9 +133,10 @@ Json MapButtonSection(const ChangeLevelButton* button, bool withPrice) {
     return out;
 }
 
-// Filled by the interstitial countdown's owner.
 Json CountdownSection() {
-    return Json{{"visible", false}, {"text", ""}};
+    const auto* countdown = ORVIK::Common::Interface::InterCountdownUI::Instance();
+    const bool visible = countdown && countdown->IsVisible();
+    return Json{{"visible", visible}, {"text", visible ? countdown->Text() : std::string()}};
 }
 
 Json UiSection() {
@@ -169,15 +177,56 @@ Json UiSection() {
     return out;
 }
 
+// --- loading, ads, session: the SDK ---
+
+// Only while the loading scene is the active one.
+Json LoadingSection() {
+    if (engine::SceneManager::GetActiveScene().name != "Loading")
+        return Json(Json::value_t::discarded);
+    const auto* loader = engine::FindObjectOfType<OrvikSDK::OrvikSDKLoader>(true);
+    const auto* prompt = engine::FindObjectOfType<OrvikSDK::Internal::GDPR::GDPR>(true);
+    Json out = Json::object();
+    out["progress"] = loader ? loader->ShownProgress() : 0.0f;
+    out["consent"] = prompt && Shown(prompt->gameObject());
+    return out;
+}
+
+Json AdsSection() {
+    using OrvikSDK::Internal::Advertisement::AdvertisementManager;
+    const engine::ads::AdOnScreenInfo* ad = engine::ads::AdNetwork::AdOnScreen();
+    Json out = Json::object();
+    out["initialized"] = AdvertisementManager::IsInitialized;
+    out["interstitialTimer"] = AdvertisementManager::InterstitialTimer;
+    out["canShowInterstitial"] = AdvertisementManager::IsCanShowInterstital;
+    out["trying"] = AdsController::TryingToShowAd();
+    out["firstInterShown"] = AdsController::FirstInterShown();
+    out["onScreen"] = !ad                                             ? "none"
+                      : ad->kind == engine::ads::AdKind::Interstitial ? "interstitial"
+                                                                      : "rewarded";
+    out["banner"] = AdvertisementManager::IsBannerActive;
+    return out;
+}
+
+Json SessionSection() {
+    Json out = Json::object();
+    out["number"] = OrvikSDK::SessionNumber();
+    out["soft"] = OrvikSDK::IsSoftSession();
+    out["playTime"] = OrvikSDK::CurrentPlayTime();
+    return out;
+}
+
 } // namespace
 
 // Fields in the contract's order: level, coins, tutorStep, datas, sculpture, ui, ads, session.
 void StateDump::Register() {
     using engine::Automation;
+    Automation::SetDumpField("loading", LoadingSection);
     Automation::SetDumpField("level", GameField(&LevelField));
     Automation::SetDumpField("coins", GameField(&CoinsField));
     Automation::SetDumpField("tutorStep", GameField(&TutorStepField));
     Automation::SetDumpField("datas", GameField(&DatasField));
     Automation::SetDumpField("sculpture", GameField(&SculptureField));
     engine::Automation::SetDumpField("ui", UiSection);
+    engine::Automation::SetDumpField("ads", AdsSection);
+    engine::Automation::SetDumpField("session", SessionSection);
 }
