@@ -182,7 +182,7 @@ Json UiSection() {
 // Only while the loading scene is the active one.
 Json LoadingSection() {
     if (engine::SceneManager::GetActiveScene().name != "Loading")
-        return Json(Json::value_t::discarded);
+        return Omitted();
     const auto* loader = engine::FindObjectOfType<OrvikSDK::OrvikSDKLoader>(true);
     const auto* prompt = engine::FindObjectOfType<OrvikSDK::Internal::GDPR::GDPR>(true);
     Json out = Json::object();
