@@ -78,6 +78,15 @@ void GameSceneTest::RestartGame(const std::function<void()>& beforeScene) {
     StartGame(contentFolder_, beforeScene);
 }
 
+void GameSceneTest::ForgetGame() {
+    engine::Engine::Reset();
+    engine::PlayerPrefs::Clear();
+    if (!dataDir_.empty()) {
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+    }
+}
+
 void GameSceneTest::Seconds(float seconds) {
     const int frames = static_cast<int>(std::lround(seconds / kFrame));
     Frames(frames, kFrame);

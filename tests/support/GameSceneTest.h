@@ -48,6 +48,9 @@ protected:
     // Quits as the app does (the game saves), then starts the next run on the same data folder
     // and content.
     void RestartGame(const std::function<void()>& beforeScene = {});
+    // Tears the game down and forgets everything it stored: the next StartGame is a first run
+    // (for tables of cases in one test).
+    void ForgetGame();
     // Runs frames of 1/60 s for `seconds` of game time.
     void Seconds(float seconds);
 

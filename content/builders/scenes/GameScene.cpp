@@ -5,6 +5,7 @@
 #include "content/builders/scenes/Scenes.h"
 #include "content/builders/ui/Ui.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/orbit/OrbitCamera.h"
 #include "engine/render/Camera.h"
 #include "game/economy/GameManager.h"
@@ -110,7 +111,9 @@ void BuildGameScene() {
     auto* levels = levelsObject->AddComponent<LevelsManager>();
     levels->_data = &config;
     levels->_levelsContainer = container->transform();
-    levels->_levels = levels::LevelTemplates();
+    // Found by path, so that a template registered again (tests, tools) is the one used.
+    for (std::size_t i = 0; i < levels::LevelTemplates().size(); ++i)
+        levels->_levels.push_back(engine::Templates::Find(levels::LevelPath(static_cast<int>(i))));
     levelsObject->SetActive(true);
 
     ui::BuildGameInterface();

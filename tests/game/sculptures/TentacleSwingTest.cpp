@@ -2,12 +2,12 @@
 // that the tip enters the base twice per cycle, at every angle and speed the game uses.
 #include "content/builders/sculptures/MedusaTentacle.h"
 #include "engine/anim/Animator.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Mesh.h"
+#include "engine/runtime/Engine.h"
 #include "game/sculptures/ColliderEvents.h"
 #include "tests/support/EngineTest.h"
 
