@@ -1,0 +1,382 @@
+// The medusa in the game scene, built from the shipped content (with a few fields changed per
+// test): tentacle angles, phase, tap speed, merges, payments, the income counter and the
+// rescue of a full sculpture that cannot merge.
+#include "game/sculptures/SculptureMedusa.h"
+#include "content/builders/Content.h"
+#include "content/builders/JsonFields.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/SceneManager.h"
+#include "engine/files/Files.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/pool/Pools.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Engine.h"
+#include "game/foundation/Saves.h"
+#include "game/foundation/SculptureDataSO.h"
+#include "game/sculptures/ColliderEvents.h"
+#include "game/sculptures/TentaclePart.h"
+#include "tests/support/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace engine;
+using content::Json;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using Tovalin::Saves::Saves;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class Medusa : public testing_support::EngineTest {
+protected:
+    using Edit = std::function<void(Json& sculpture, Json& tentacle, Json& data)>;
+
+    // The game scene on the medusa's level, from a copy of the content with `edit` applied.
+    void Start(const Edit& edit = {}, int incomeLevel = 1) {
+        namespace fs = std::filesystem;
+        // Each start begins from a clean engine and a fresh copy of the content.
+        Engine::Reset();
+        const fs::path folder = fs::path(TempDir()) / "content";
+        fs::remove_all(folder);
+        fs::copy(SCULPTURE_SOURCE_CONTENT_DIR, folder, fs::copy_options::recursive);
+        Application::persistentDataPath = (fs::path(TempDir()) / "data").string();
+        if (edit) {
+            const auto file = [&](const char* name) { return (folder / name).string(); };
+            Json sculpture = content::ReadJsonFile(file("Sculptures/Medusa_0.json"));
+            Json tentacle = content::ReadJsonFile(file("Sculptures/MedusaTentacle.json"));
+            Json data = content::ReadJsonFile(file("Configs/MedusaSculptureData.json"));
+            edit(sculpture, tentacle, data);
+            ASSERT_TRUE(Files::WriteAllText(file("Sculptures/Medusa_0.json"), sculpture.dump()));
+            ASSERT_TRUE(Files::WriteAllText(file("Sculptures/MedusaTentacle.json"), tentacle.dump()));
+            ASSERT_TRUE(Files::WriteAllText(file("Configs/MedusaSculptureData.json"), data.dump()));
+        }
+        content::RegisterAll(folder.string());
+        Saves::Level() = kMedusaLevel;
+        auto record = Saves::Data();
+        record.Upgrades.Income = incomeLevel;
+        Saves::Data(record);
+        SceneManager::LoadScene("Game");
+        Frames(2);
+        medusa = dynamic_cast<SculptureMedusa*>(SculptureCore::Instance());
+        ASSERT_NE(medusa, nullptr) << "the medusa's level did not load";
+    }
+
+    TentaclePart* Tentacle(int index) const {
+        return static_cast<TentaclePart*>(medusa->Parts().at(static_cast<std::size_t>(index)).Get());
+    }
+    TentaclePart* Add() { return static_cast<TentaclePart*>(medusa->AddPart(false, 0, false, 0)); }
+    float Yaw(int index) const { return Tentacle(index)->transform()->eulerAngles().y; }
+    std::uint64_t Coins() const { return Saves::CoinsOnLevel(); }
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kFrame))); }
+    void Tap() {
+        // The middle of the screen shows the sculpture, not the interface.
+        Input::QueuePointerDown({540, 1100});
+        Frames(1);
+        Input::QueuePointerUp({540, 1100});
+        Frames(1);
+    }
+
+    static constexpr int kMedusaLevel = 1;
+    SculptureMedusa* medusa = nullptr;
+};
+
+TEST_F(Medusa, TentaclesStandAtEqualAnglesByListIndex) {
+    struct Case {
+        int maxParts;
+        float step;
+    };
+    for (const Case c : {Case{8, 45.0f}, Case{7, 51.428571f}}) {
+        SCOPED_TRACE(c.maxParts);
+        Start([&](Json& s, Json&, Json&) { s["_maxPartsCount"] = c.maxParts; });
+        EXPECT_FLOAT_EQ(medusa->RotPerPart(), c.step);
+        for (int i = 0; i < 4; ++i)
+            Add();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(Yaw(i), c.step * static_cast<float>(i), 1e-3f);
+            EXPECT_EQ(medusa->CalculatePartRotation(Tentacle(i)),
+                      Vector3(0, c.step * static_cast<float>(i), 0));
+        }
+    }
+}
+
+TEST_F(Medusa, AnAddedTentacleSwingsInThePhaseOfTheFirst) {
+    Start();
+    Add();
+    Seconds(0.7f);
+    Add();
+    const float first = Tentacle(0)->Animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    EXPECT_GT(first, 0.3f);
+    EXPECT_FLOAT_EQ(Tentacle(1)->Animator->GetCurrentAnimatorStateInfo(0).normalizedTime, first);
+    Seconds(1.3f);
+    EXPECT_FLOAT_EQ(Tentacle(1)->Animator->GetCurrentAnimatorStateInfo(0).normalizedTime,
+                    Tentacle(0)->Animator->GetCurrentAnimatorStateInfo(0).normalizedTime);
+}
+
+TEST_F(Medusa, TapsSpeedTheSwingUntilHalfASecondAfterTheLast) {
+    Start();
+    Add();
+    Add();
+    const SculptureDataSO& data = medusa->Data();
+    const auto speeds = [&] {
+        return std::vector<float>{Tentacle(0)->Animator->GetFloat("acceleration"),
+                                  Tentacle(1)->Animator->GetFloat("acceleration")};
+    };
+    EXPECT_THAT(speeds(), ElementsAre(data.MoveSpeed, data.MoveSpeed));
+    Tap();
+    EXPECT_THAT(speeds(), ElementsAre(data.Acceleration, data.Acceleration));
+    EXPECT_EQ(medusa->AccelerationValue, data.Acceleration);
+    Seconds(0.3f);
+    Tap();
+    Seconds(0.4f);
+    EXPECT_THAT(speeds(), ElementsAre(data.Acceleration, data.Acceleration))
+        << "the second tap pushed the end";
+    Seconds(0.15f);
+    EXPECT_THAT(speeds(), ElementsAre(data.MoveSpeed, data.MoveSpeed));
+    EXPECT_EQ(medusa->AccelerationValue, 1.0f);
+    // A tentacle added while the swing is fast starts at the resting speed.
+    Tap();
+    EXPECT_EQ(Add()->Animator->GetFloat("acceleration"), data.MoveSpeed);
+}
+
+TEST_F(Medusa, TheIncomeCounterCountsTwoPaymentsPerCycle) {
+    struct Case {
+        int tentacles;
+        float swingSeconds;
+        int incomeLevel;
+        std::uint64_t shown;
+    };
+    for (const Case c : {Case{2, 2.0f, 1, 20}, Case{1, 3.0f, 1, 7}, Case{2, 2.0f, 2, 22}}) {
+        SCOPED_TRACE(testing::Message() << c.tentacles << " tentacles, " << c.swingSeconds
+                                        << " s, income level " << c.incomeLevel);
+        Start(
+            [&](Json&, Json& tentacle, Json& data) {
+                data["MoveSpeed"] = 1.0;
+                data["IncomePartByLevel"][0] = 10;
+                tentacle["rig"]["swingLength"] = c.swingSeconds;
+            },
+            c.incomeLevel);
+        EXPECT_EQ(medusa->CalculateIncomePerSec(), 0u) << "no tentacles, no income";
+        for (int i = 0; i < c.tentacles; ++i)
+            Add();
+        EXPECT_EQ(medusa->CalculateIncomePerSec(), c.shown);
+    }
+}
+
+// What the counter shows, summed over a minute, against the coins the touches really paid.
+TEST_F(Medusa, CoinsOverAMinuteAgreeWithTheCounter) {
+    struct Case {
+        const char* what;
+        float tapEvery; // 0: no taps
+        int incomeLevel;
+    };
+    for (const Case c :
+         {Case{"at rest", 0, 1}, Case{"tapping", 0.25f, 4}, Case{"tapping now and then", 1.3f, 1}}) {
+        SCOPED_TRACE(c.what);
+        Start({}, c.incomeLevel);
+        for (int i = 0; i < 5; ++i)
+            Add();
+        Seconds(0.2f); // the tentacles listen from 0.1 s on
+        const std::uint64_t before = Coins();
+        double shown = 0;
+        float sinceTap = c.tapEvery;
+        for (int frame = 0; frame < 3600; ++frame) {
+            if (c.tapEvery > 0 && sinceTap >= c.tapEvery) {
+                Input::QueuePointerDown({540, 1100});
+                sinceTap = 0;
+            } else if (Input::GetMouseButton(0)) {
+                Input::QueuePointerUp({540, 1100});
+            }
+            Frames(1);
+            sinceTap += kFrame;
+            shown += static_cast<double>(medusa->CalculateIncomePerSec()) * kFrame;
+        }
+        const double earned = static_cast<double>(Coins() - before);
+        RecordProperty(std::string(c.what) + " earned", std::to_string(earned));
+        RecordProperty(std::string(c.what) + " shown", std::to_string(shown));
+        EXPECT_GT(earned, 0);
+        EXPECT_NEAR(earned, shown, 0.05 * shown);
+    }
+}
+
+TEST_F(Medusa, MergeTurnsTheGroupOntoTheMainTentacleAndTheOthersCloseRanks) {
+    Start([](Json& s, Json&, Json&) {
+        s["_debugBottleNeck"] = true;
+        s["_bottleNeckPartsLevels"] = {1, 1, 1, 2, 2};
+    });
+    ASSERT_EQ(medusa->PartsCount(), 5);
+    TentaclePart* main = Tentacle(0);
+    TentaclePart* turned[] = {Tentacle(1), Tentacle(2)};
+    TentaclePart* others[] = {Tentacle(3), Tentacle(4)};
+    int finished = 0;
+    medusa->OnMergeFinished.Add([&] { ++finished; });
+
+    ASSERT_TRUE(medusa->StartMergingParts());
+    EXPECT_FALSE(medusa->CanMerge());
+    EXPECT_EQ(medusa->PartsCount(), 3) << "the turned tentacles leave the list at once";
+    Seconds(0.5f);
+    // 60 degrees per second towards tentacle 0 at 0 degrees.
+    EXPECT_NEAR(turned[0]->transform()->eulerAngles().y, 15.0f, 1.5f);
+    EXPECT_NEAR(turned[1]->transform()->eulerAngles().y, 60.0f, 1.5f);
+    // The others move up the list and towards their new angles, 45 and 90 degrees.
+    EXPECT_EQ(Tentacle(1), others[0]);
+    EXPECT_EQ(Tentacle(2), others[1]);
+    EXPECT_NEAR(others[0]->transform()->eulerAngles().y, 135.0f - 30.0f, 1.5f);
+
+    Seconds(0.5f); // the nearer one has arrived, the other has not
+    EXPECT_EQ(main->Level, 1);
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(medusa->IsMerging());
+
+    Seconds(0.6f);
+    EXPECT_EQ(main->Level, 2);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(medusa->IsMerging());
+    EXPECT_THAT(medusa->GetPartsLevels(), ElementsAre(2, 2, 2));
+    EXPECT_FALSE(turned[0]->gameObject()->activeSelf()) << "merged tentacles go back to the pool";
+    EXPECT_FALSE(turned[1]->gameObject()->activeSelf());
+    EXPECT_NEAR(others[0]->transform()->eulerAngles().y, 45.0f, 1e-2f);
+    EXPECT_NEAR(others[1]->transform()->eulerAngles().y, 90.0f, 1e-2f);
+
+    // The effect plays at the main tentacle's merge point, riding on its model.
+    ParticleSystem* effect = nullptr;
+    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>())
+        if (ps->isPlaying() && ps->transform()->parent() == main->PartModel())
+            effect = ps;
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NEAR(glm::distance(effect->transform()->position(), main->MergeFXPoint()->position()), 0.0f,
+                1e-3f);
+    EXPECT_EQ(effect->transform()->localRotation(), Quaternion(1, 0, 0, 0));
+}
+
+TEST_F(Medusa, AMergeWithoutAGroupDoesNothing) {
+    Start();
+    Add();
+    Add();
+    EXPECT_FALSE(medusa->StartMergingParts());
+    EXPECT_FALSE(medusa->IsMerging());
+    EXPECT_EQ(medusa->PartsCount(), 2);
+}
+
+// The rescue of a full sculpture that cannot merge runs once: its own additions never start a
+// second one, also when an addition leaves the sculpture full and unmergeable again.
+TEST_F(Medusa, TheRescueRunsOnceForTheDebugSet) {
+    struct Case {
+        std::vector<int> levels;
+        std::vector<int> after;
+    };
+    for (const Case& c : {Case{{1, 2, 2, 3, 3}, {2, 2, 3, 3, 2}}, Case{{1, 2, 4, 4, 5}, {2, 4, 4, 5, 2}}}) {
+        SCOPED_TRACE(testing::PrintToString(c.levels));
+        Start([&](Json& s, Json&, Json&) {
+            s["_maxPartsCount"] = 5;
+            s["_debugBottleNeck"] = true;
+            s["_bottleNeckPartsLevels"] = c.levels;
+        });
+        const auto broken = [] {
+            int n = 0;
+            for (Transform* t : SculptureCore::Instance()->transform()->children())
+                n += t->gameObject()->name == "Broken" ? 1 : 0;
+            return n;
+        };
+        EXPECT_TRUE(medusa->IsRescuing());
+        EXPECT_EQ(broken(), 1);
+        Seconds(2.0f);
+        EXPECT_FALSE(medusa->IsRescuing());
+        EXPECT_EQ(broken(), 1);
+        EXPECT_THAT(medusa->GetPartsLevels(), ElementsAreArray(c.after));
+    }
+}
+
+class MedusaPaying : public Medusa {
+protected:
+    // A tentacle held still, lifted clear of the base, and a box to bring to its tip.
+    TentaclePart* StillTentacle() {
+        TentaclePart* t = Add();
+        t->Animator->SetEnabled(false);
+        t->transform()->parent()->SetLocalPosition({0, 20, 0});
+        return t;
+    }
+    GameObject* BoxAtTip(TentaclePart* t, const char* layer) {
+        GameObject* box = GameObject::Create(layer);
+        box->layer = Layers::NameToLayer(layer);
+        box->transform()->SetPosition(t->IncomePoint()->position());
+        box->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+        return box;
+    }
+    std::uint64_t Pay() const { return 40; } // the level-1 income of the shipped data
+};
+
+TEST_F(MedusaPaying, OnlyTouchesOfTheBaseLayerPayOncePerEntry) {
+    Layers::Define(9, "Decor");
+    Start();
+    TentaclePart* t = StillTentacle();
+    Seconds(0.3f);
+    const std::uint64_t before = Coins();
+    GameObject* decor = BoxAtTip(t, "Decor");
+    Seconds(0.3f);
+    EXPECT_EQ(Coins(), before);
+    Destroy(decor);
+    GameObject* base = BoxAtTip(t, "SculptureBase");
+    Seconds(1.0f);
+    EXPECT_EQ(Coins(), before + Pay()) << "a touch pays once, however long it lasts";
+    Destroy(base);
+    Seconds(0.1f);
+    BoxAtTip(t, "SculptureBase");
+    Seconds(0.1f);
+    EXPECT_EQ(Coins(), before + 2 * Pay());
+}
+
+TEST_F(MedusaPaying, TouchesWithinATenthOfASecondOfSpawningPayNothing) {
+    Start();
+    TentaclePart* t = StillTentacle();
+    GameObject* base = BoxAtTip(t, "SculptureBase");
+    const std::uint64_t before = Coins();
+    Seconds(0.5f);
+    EXPECT_EQ(Coins(), before) << "the touch began before the tentacle listened";
+    Destroy(base);
+    Seconds(0.1f);
+    BoxAtTip(t, "SculptureBase");
+    Seconds(0.1f);
+    EXPECT_EQ(Coins(), before + Pay());
+}
+
+TEST_F(MedusaPaying, ATentacleBackInThePoolPaysNothing) {
+    Start();
+    TentaclePart* t = StillTentacle();
+    Seconds(0.3f);
+    ColliderEvents* events = t->ColEvents().front().Get();
+    EXPECT_TRUE(events->TriggerEnter.HasListeners());
+    ASSERT_TRUE(Pools::Despawn(t->gameObject()));
+    EXPECT_FALSE(events->TriggerEnter.HasListeners());
+    // Spawned again, it listens again only after its delay.
+    TentaclePart* again = Add();
+    EXPECT_EQ(again, t) << "the pool hands back the same tentacle";
+    EXPECT_FALSE(events->TriggerEnter.HasListeners());
+    Seconds(0.12f);
+    EXPECT_TRUE(events->TriggerEnter.HasListeners());
+}
+
+TEST_F(Medusa, KeyALogsTheNormalizedTimeOfEveryTentacle) {
+    Start();
+    Add();
+    Add();
+    Add();
+    Seconds(0.5f);
+    Input::QueueKey(KeyCode::A, true);
+    Frames(1);
+    int lines = 0;
+    for (const auto& line : log)
+        if (line.text.rfind("Normalized time: ", 0) == 0)
+            ++lines;
+    EXPECT_EQ(lines, 3);
+}
+
+} // namespace
