@@ -226,7 +226,7 @@ void StateDump::Register() {
     Automation::SetDumpField("tutorStep", GameField(&TutorStepField));
     Automation::SetDumpField("datas", GameField(&DatasField));
     Automation::SetDumpField("sculpture", GameField(&SculptureField));
-    engine::Automation::SetDumpField("ui", UiSection);
+    Automation::SetDumpField("ui", GameField(&UiSection));
     engine::Automation::SetDumpField("ads", AdsSection);
     engine::Automation::SetDumpField("session", SessionSection);
 }
