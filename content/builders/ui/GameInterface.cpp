@@ -106,8 +106,9 @@ void BuildSettings(engine::Transform* parent, const InterfaceContent& c) {
     gear.button->onClick.Add(settings, &Settings::Switch);
 
     engine::Image* panel = Panel("SettingsPanel", root, t.panel, t.panelRadius);
-    Place(Rect(panel), Anchor::TopRight, {-t.margin, c.hud.top + c.hud.settingsButtonSize.y + t.gap},
-          c.hud.settingsPanelSize);
+    // Under the coin display and the income counter, so that both stay in sight.
+    const float below = c.hud.top + c.hud.moneySize.y + t.gap * 0.6f + c.hud.incomeSize.y + t.gap;
+    Place(Rect(panel), Anchor::TopRight, {-t.margin, below}, c.hud.settingsPanelSize);
     engine::Text* title = Label("Title", Rect(panel), c.texts.settingsTitle, t.headingSize, t.ink,
                                 engine::TextAlignment::Center);
     Place(Rect(title), Anchor::Top, {0, t.gap}, {c.hud.settingsPanelSize.x, t.headingSize * 1.6f});
@@ -238,24 +239,24 @@ ChangeLevelButton* BuildMapButton(engine::Transform* parent, bool next, const In
 
 // A bubble with the hint's text, and the pointing hand bobbing towards what to tap.
 engine::GameObject* BuildHint(std::string_view name, engine::Transform* parent, const std::string& text,
-                              Vector2 bubbleAnchor, Vector2 bubbleOffset, Vector2 handAnchor,
-                              Vector2 handOffset, float handAngle, Vector2 bobDirection,
+                              float bubbleY, Vector2 handAnchor, Vector2 fingertip,
                               const InterfaceContent& c) {
     const Theme& t = GetTheme();
     engine::RectTransform* root = Fill(Node(name, parent));
     engine::Image* bubble = Panel("Bubble", root, c.hints.bubbleColor, t.panelRadius);
     bubble->raycastTarget = false;
-    Place(Rect(bubble), bubbleAnchor, bubbleOffset, {c.hints.bubbleWidth, t.bodySize * 3.4f});
+    Place(Rect(bubble), Anchor::Bottom, {0, bubbleY}, {c.hints.bubbleWidth, t.bodySize * 3.4f});
     engine::Text* label =
         Label("Text", Rect(bubble), text, t.bodySize, t.inkOnScreen, engine::TextAlignment::Center);
     label->wordWrap = true;
     Fill(Rect(label), {t.gap * 1.5f, t.gap, t.gap * 1.5f, t.gap});
-    engine::RectTransform* hand = Place(Node("Hand", root), handAnchor, handOffset, c.hints.handSize);
-    hand->SetPivot({0.5f, 0.5f});
-    hand->SetLocalRotation(engine::EulerToQuaternion({0.0f, 0.0f, handAngle}));
-    ImageOn(hand, IconSprite("hand"), t.inkOnScreen, false)->preserveAspect = true;
+    // The hand points up at its target from below, tilted a little, and taps it.
+    engine::RectTransform* hand = PointingHand("Hand", root, c.hints.handSize);
+    hand->SetAnchors(handAnchor, handAnchor);
+    hand->SetAnchoredPosition(fingertip);
+    hand->SetLocalRotation(engine::EulerToQuaternion({0.0f, 0.0f, c.hints.handAngle}));
     auto* animator = root->gameObject()->AddComponent<engine::Animator>();
-    animator->controller = BobController(1, bobDirection, c.hints.bob, c.hints.bobLength);
+    animator->controller = BobController(1, {0, 1}, c.hints.bob, c.hints.bobLength);
     root->gameObject()->SetActive(false);
     return root->gameObject();
 }
@@ -264,21 +265,15 @@ void BuildHints(engine::Transform* parent, GameWindow* window, const InterfaceCo
     const Theme& t = GetTheme();
     const auto& u = c.upgrades;
     const float step = u.cardSize.x + t.gap;
-    const float cardsTop = CardsTop(c);
     const float buyCentre = t.bannerHeight + u.bottomGap + t.gap + u.buyButtonSize.y * 0.5f;
-    const float bubbleY = -(cardsTop + c.mapButtons.aboveCards + c.mapButtons.size.y + t.gap);
-    // Over a card the hand points down at its buy button, from just above it.
-    const Vector2 handOverBuy{0, -(buyCentre + u.buyButtonSize.y * 0.5f + c.hints.handSize.y * 0.35f)};
+    const float bubbleY = -(CardsTop(c) + c.mapButtons.aboveCards + c.mapButtons.size.y + t.gap);
     window->_upgradePartTutorial =
-        BuildHint("HintParts", parent, c.texts.hintParts, Anchor::Bottom, {0, bubbleY}, Anchor::Bottom,
-                  {-step, handOverBuy.y}, 180.0f, {0, -1}, c);
+        BuildHint("HintParts", parent, c.texts.hintParts, bubbleY, Anchor::Bottom, {-step, -buyCentre}, c);
     window->_upgradeMergeTutorial =
-        BuildHint("HintMerge", parent, c.texts.hintMerge, Anchor::Bottom, {0, bubbleY}, Anchor::Bottom,
-                  {step, handOverBuy.y}, 180.0f, {0, -1}, c);
-    // Over the sculpture the hand taps the middle of the screen.
+        BuildHint("HintMerge", parent, c.texts.hintMerge, bubbleY, Anchor::Bottom, {step, -buyCentre}, c);
+    // Over the sculpture, in the middle of the screen.
     window->_accelerationTutorial =
-        BuildHint("HintAcceleration", parent, c.texts.hintAcceleration, Anchor::Bottom, {0, bubbleY},
-                  Anchor::Center, {c.hints.handSize.x * 0.1f, c.hints.handSize.y * 0.45f}, 0.0f, {0, 1}, c);
+        BuildHint("HintAcceleration", parent, c.texts.hintAcceleration, bubbleY, Anchor::Center, {0, 0}, c);
 }
 
 // --- windows over the play ---

@@ -125,6 +125,7 @@ InterfaceContent ReadInterfaceContent(const std::string& folder) {
     if (c.hints.bobLength <= 0.0f)
         hints.Fail("bobLength", "expected a duration above 0");
     c.hints.bubbleColor = hints.Color("bubbleColor");
+    c.hints.handAngle = hints.Float("handAngle");
 
     const UiFields confetti = f.Object("confetti");
     c.confetti.colors = confetti.Colors("colors", 2);

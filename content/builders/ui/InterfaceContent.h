@@ -71,7 +71,7 @@ struct InterfaceContent {
     struct Hints {
         float bubbleWidth = 0;
         engine::Vector2 handSize;
-        float bob = 0, bobLength = 0;
+        float bob = 0, bobLength = 0, handAngle = 0;
         engine::Color bubbleColor;
     } hints;
 

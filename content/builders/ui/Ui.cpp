@@ -58,17 +58,10 @@ void BuildLevelUpLabel(engine::GameObject& root) {
 void BuildCreativeHand(engine::GameObject& root) {
     const InterfaceContent& c = Content();
     engine::RectTransform* hand = Place(Node("Hand", root.transform()), Anchor::Center, {0, 0}, c.handSize);
-    engine::RectTransform* picture = Node("Picture", hand);
+    engine::RectTransform* picture = PointingHand("Picture", hand, c.handSize);
     picture->SetAnchors(Anchor::Center, Anchor::Center);
-    picture->SetPivot({0.42f, 0.06f});
-    picture->SetSizeDelta(c.handSize);
     picture->SetAnchoredPosition({0, 0});
     picture->SetLocalRotation(engine::EulerToQuaternion({0.0f, 0.0f, 35.0f}));
-    auto* image = picture->gameObject()->AddComponent<engine::Image>();
-    image->sprite = IconSprite("hand");
-    image->color = GetTheme().inkOnScreen;
-    image->preserveAspect = true;
-    image->raycastTarget = false;
     hand->gameObject()->AddComponent<CreativeHand>();
 }
 

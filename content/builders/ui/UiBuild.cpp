@@ -145,6 +145,21 @@ engine::Image* Icon(std::string_view name, engine::Transform* parent, std::strin
     return image;
 }
 
+engine::RectTransform* PointingHand(std::string_view name, engine::Transform* parent, Vector2 size) {
+    const Theme& t = GetTheme();
+    engine::RectTransform* box = Node(name, parent);
+    box->SetPivot({0.42f, 0.06f});
+    box->SetSizeDelta(size);
+    // The edge is the same hand, a little larger and darker, drawn first.
+    engine::RectTransform* edge = Fill(Node("Edge", box));
+    edge->SetLocalScale({1.14f, 1.1f, 1.0f});
+    engine::Image* shadow = AddImage(edge, IconSprite("hand"), t.outline, false);
+    shadow->preserveAspect = true;
+    engine::Image* hand = AddImage(Fill(Node("Picture", box)), IconSprite("hand"), t.inkOnScreen, false);
+    hand->preserveAspect = true;
+    return box;
+}
+
 engine::Image* Backdrop(std::string_view name, engine::Transform* parent) {
     return AddImage(Fill(Node(name, parent)), nullptr, GetTheme().backdrop, true);
 }

@@ -111,6 +111,9 @@ engine::Image* Panel(std::string_view name, engine::Transform* parent, const eng
 // An icon (see IconSprite) tinted in a colour; icons let taps through.
 engine::Image* Icon(std::string_view name, engine::Transform* parent, std::string_view icon,
                     const engine::Color& color);
+// The pointing hand of hints and captures: a white hand with a dark edge, in a box of `size`.
+// The box's pivot is the fingertip, so placing the box places the point it taps.
+engine::RectTransform* PointingHand(std::string_view name, engine::Transform* parent, engine::Vector2 size);
 // A full-screen layer that dims what lies behind and catches every tap.
 engine::Image* Backdrop(std::string_view name, engine::Transform* parent);
 // A label that lets taps through. Fills its parent until placed.
