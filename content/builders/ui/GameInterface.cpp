@@ -37,15 +37,6 @@ namespace {
 using engine::Vector2;
 using Type = UpgradesWindow::UpgradeType;
 
-engine::Image* ImageOn(engine::RectTransform* rect, const engine::Sprite* sprite, const engine::Color& color,
-                       bool raycast) {
-    auto* image = rect->gameObject()->AddComponent<engine::Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = raycast;
-    return image;
-}
-
 engine::RectTransform* Rect(engine::Component* c) {
     return RectOf(c->gameObject());
 }

@@ -64,15 +64,6 @@ const engine::Sprite* Procedural(const std::string& name, Vector2 size) {
     return engine::Sprites::RegisterProcedural(name, size);
 }
 
-engine::Image* AddImage(engine::RectTransform* rect, const engine::Sprite* sprite, const Color& color,
-                        bool raycastTarget) {
-    auto* image = rect->gameObject()->AddComponent<engine::Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = raycastTarget;
-    return image;
-}
-
 } // namespace
 
 const Theme& GetTheme() {
@@ -134,13 +125,22 @@ engine::Canvas* MakeCanvas(std::string_view name, int sortingOrder) {
     return canvas;
 }
 
+engine::Image* ImageOn(engine::RectTransform* rect, const engine::Sprite* sprite, const Color& color,
+                       bool raycastTarget) {
+    auto* image = rect->gameObject()->AddComponent<engine::Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = raycastTarget;
+    return image;
+}
+
 engine::Image* Panel(std::string_view name, engine::Transform* parent, const Color& color, float radius) {
-    return AddImage(Node(name, parent), RoundedSprite(radius), color, true);
+    return ImageOn(Node(name, parent), RoundedSprite(radius), color, true);
 }
 
 engine::Image* Icon(std::string_view name, engine::Transform* parent, std::string_view icon,
                     const Color& color) {
-    engine::Image* image = AddImage(Node(name, parent), IconSprite(icon), color, false);
+    engine::Image* image = ImageOn(Node(name, parent), IconSprite(icon), color, false);
     image->preserveAspect = true;
     return image;
 }
@@ -153,15 +153,15 @@ engine::RectTransform* PointingHand(std::string_view name, engine::Transform* pa
     // The edge is the same hand, a little larger and darker, drawn first.
     engine::RectTransform* edge = Fill(Node("Edge", box));
     edge->SetLocalScale({1.14f, 1.1f, 1.0f});
-    engine::Image* shadow = AddImage(edge, IconSprite("hand"), t.outline, false);
+    engine::Image* shadow = ImageOn(edge, IconSprite("hand"), t.outline, false);
     shadow->preserveAspect = true;
-    engine::Image* hand = AddImage(Fill(Node("Picture", box)), IconSprite("hand"), t.inkOnScreen, false);
+    engine::Image* hand = ImageOn(Fill(Node("Picture", box)), IconSprite("hand"), t.inkOnScreen, false);
     hand->preserveAspect = true;
     return box;
 }
 
 engine::Image* Backdrop(std::string_view name, engine::Transform* parent) {
-    return AddImage(Fill(Node(name, parent)), nullptr, GetTheme().backdrop, true);
+    return ImageOn(Fill(Node(name, parent)), nullptr, GetTheme().backdrop, true);
 }
 
 engine::Text* Label(std::string_view name, engine::Transform* parent, std::string_view text, float size,
@@ -196,7 +196,7 @@ ButtonParts MakeButton(std::string_view name, engine::Transform* parent, ButtonS
     ButtonParts parts;
     engine::RectTransform* rect = Node(name, parent);
     rect->SetSizeDelta({320, 140});
-    parts.background = AddImage(rect, RoundedSprite(t.buttonRadius), StyleColor(style), true);
+    parts.background = ImageOn(rect, RoundedSprite(t.buttonRadius), StyleColor(style), true);
     parts.button = rect->gameObject()->AddComponent<engine::Button>();
     // The look below shows the disabled state; the control's own tint only darkens a press.
     parts.button->colors.disabled = Color::white();
@@ -229,18 +229,18 @@ SliderParts MakeSlider(std::string_view name, engine::Transform* parent, const C
     SliderParts parts;
     engine::RectTransform* rect = Node(name, parent);
     rect->SetSizeDelta({600, 48});
-    parts.track = AddImage(rect, RoundedSprite(24), t.panelShade, handle);
+    parts.track = ImageOn(rect, RoundedSprite(24), t.panelShade, handle);
     parts.slider = rect->gameObject()->AddComponent<engine::Slider>();
     parts.slider->interactable = handle;
     parts.slider->colors.disabled = Color::white();
     engine::RectTransform* area = Fill(Node("Fill Area", rect), {4, 4, 4, 4});
-    parts.fill = AddImage(Fill(Node("Fill", area)), RoundedSprite(20), fillColor, false);
+    parts.fill = ImageOn(Fill(Node("Fill", area)), RoundedSprite(20), fillColor, false);
     parts.slider->fillRect = RectOf(parts.fill->gameObject());
     if (handle) {
         engine::RectTransform* knob = Node("Handle", area);
         knob->SetPivot({0.5f, 0.5f});
         knob->SetSizeDelta({64, 64});
-        parts.handle = AddImage(knob, CircleSprite(), t.panel, false);
+        parts.handle = ImageOn(knob, CircleSprite(), t.panel, false);
         parts.slider->handleRect = knob;
     }
     parts.slider->SetTargetGraphic(parts.track);

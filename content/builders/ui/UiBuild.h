@@ -108,6 +108,9 @@ engine::Canvas* MakeCanvas(std::string_view name, int sortingOrder = 0);
 // A rounded panel in a colour; panels take pointer hits, so taps on them stay off the scene.
 engine::Image* Panel(std::string_view name, engine::Transform* parent, const engine::Color& color,
                      float radius);
+// A sprite (or a plain colour without one) over the whole of `rect`.
+engine::Image* ImageOn(engine::RectTransform* rect, const engine::Sprite* sprite, const engine::Color& color,
+                       bool raycastTarget);
 // An icon (see IconSprite) tinted in a colour; icons let taps through.
 engine::Image* Icon(std::string_view name, engine::Transform* parent, std::string_view icon,
                     const engine::Color& color);

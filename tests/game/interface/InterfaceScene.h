@@ -3,6 +3,7 @@
 // hold a small sculpture that merges at once, and the real game canvas built from the shipped
 // content. Prices and thresholds are the test's own, so that cases read plainly.
 #include "tests/support/EngineTest.h"
+#include "tests/support/GameSceneTestSculpture.h"
 
 #include "content/builders/Content.h"
 #include "content/builders/ui/Ui.h"
@@ -35,7 +36,7 @@
 namespace interface_test {
 
 // Holds up to `maxParts` parts and merges three equal ones at once, without animation.
-class QuickSculpture : public SculptureCore {
+class QuickSculpture : public testing_support::TestSculpture {
 public:
     QuickSculpture(const SculptureDataSO* data, std::uint32_t maxParts) {
         _data = data;
@@ -43,19 +44,6 @@ public:
         _zoomOnParts = false;
         _partsCountToMerge = 3;
     }
-    bool StartMergingParts() override {
-        if (!SculptureCore::StartMergingParts())
-            return false;
-        const PartList group = GetMergeParts();
-        if (group.empty()) {
-            _mergeWorks = false;
-            return false;
-        }
-        MergeParts(group);
-        FinishMergingParts();
-        return true;
-    }
-    using SculptureCore::_parts;
 };
 
 class InterfaceScene : public testing_support::EngineTest {
