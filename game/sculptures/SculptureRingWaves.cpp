@@ -79,7 +79,13 @@ float SculptureRingWaves::RingSize(int ringId) const {
 
 void SculptureRingWaves::StartRiding(RingPart& ring) const {
     ring.CanMove = true;
-    ring.LastOverBaseSphere = ring.transform()->localPosition().y <= BaseHeight();
+    // Rings rebuilt from the save start riding before the base is made; it will stand where
+    // the profile puts it.
+    const float base =
+        BaseTransform()
+            ? BaseHeight()
+            : _maxYPos * Mathf::Clamp01(_pathCurve.Evaluate(std::fmod(_baseMovingProgress, 1.0f)));
+    ring.LastOverBaseSphere = ring.transform()->localPosition().y <= base;
     ring.OverBaseSphere = ring.LastOverBaseSphere;
 }
 
@@ -97,13 +103,17 @@ void SculptureRingWaves::MoveRings() {
         // Last frame's height of the ring against this frame's height of the base.
         ring->OverBaseSphere = t->localPosition().y <= baseHeight;
         if (hasBase && ring->OverBaseSphere != ring->LastOverBaseSphere) {
-            const float side = i % 2 == 0 ? 1.0f : -1.0f;
-            const Vector3 point = t->position() + Vector3(side * (ring->Radius() + LABEL_OFFSET), 0.0f, 0.0f);
-            AccrueIncome(Data().GetBasePartIncome(*ring), point, nullptr);
+            AccrueIncome(Data().GetBasePartIncome(*ring), IncomeLabelPoint(*ring, static_cast<int>(i)),
+                         nullptr);
         }
         ring->LastOverBaseSphere = ring->OverBaseSphere;
         t->SetLocalPosition(ring->TargetPosition);
     }
+}
+
+Vector3 SculptureRingWaves::IncomeLabelPoint(const RingPart& ring, int ringId) const {
+    const float side = ringId % 2 == 0 ? 1.0f : -1.0f;
+    return ring.transform()->position() + Vector3(side * (ring.Radius() + LABEL_OFFSET), 0.0f, 0.0f);
 }
 
 // --- adding ---

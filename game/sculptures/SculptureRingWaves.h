@@ -22,10 +22,11 @@
 #include <vector>
 
 class RingPart;
+class SculptureRingWaves;
 class SculptureRingWavesGizmos;
 
 namespace content::sculptures {
-void BuildRingSculpture(engine::GameObject& levelRoot, const JsonFields& sculpture);
+void SetUpRingSculpture(SculptureRingWaves& sculpture, const JsonFields& fields);
 }
 
 class SculptureRingWaves : public SculptureCore {
@@ -82,12 +83,15 @@ public:
     float BaseMovingProgress() const { return _baseMovingProgress; }
     // The base's local height, 0 without a base.
     float BaseHeight() const;
+    // Where the income label of the ring at list position ringId appears: beside the ring,
+    // on the +x side for even positions and the -x side for odd ones.
+    engine::Vector3 IncomeLabelPoint(const RingPart& ring, int ringId) const;
     // The wire boxes over the parts (toggled with GIZMOS_KEY on screen).
     bool GizmosVisible() const;
     void ShowGizmos(bool visible);
 
 protected:
-    friend void content::sculptures::BuildRingSculpture(engine::GameObject&, const content::JsonFields&);
+    friend void content::sculptures::SetUpRingSculpture(SculptureRingWaves&, const content::JsonFields&);
 
     // --- authored ---
     // Ring radius by list position; covers every position up to _maxPartsCount.

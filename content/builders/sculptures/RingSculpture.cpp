@@ -10,11 +10,8 @@ using namespace engine;
 
 namespace content::sculptures {
 
-void BuildRingSculpture(GameObject& levelRoot, const JsonFields& f) {
-    // The sculpture and its part holder stand at the level's origin, unturned and unscaled:
-    // the rings compare their world position with points in the holder's space.
-    GameObject* object = GameObject::Create("RingWaves", levelRoot.transform());
-    auto* sculpture = object->AddComponent<SculptureRingWaves>();
+void SetUpRingSculpture(SculptureRingWaves& ringWaves, const JsonFields& f) {
+    SculptureRingWaves* sculpture = &ringWaves;
     ReadSculptureCoreFields(*sculpture, f);
 
     // Every ring of a merge has level 2 or more afterwards; the main ring stays the same
@@ -33,7 +30,14 @@ void BuildRingSculpture(GameObject& levelRoot, const JsonFields& f) {
     sculpture->_mergeEffectSizes = f.FloatList("_mergeEffectSizes", positions);
 
     const Template* ring = sculpture->_partTemplates.front();
-    BuildPartsPool(*object, *ring, static_cast<int>(positions));
+    BuildPartsPool(*sculpture->gameObject(), *ring, static_cast<int>(positions));
+}
+
+void BuildRingSculpture(GameObject& levelRoot, const JsonFields& f) {
+    // The sculpture and its part holder stand at the level's origin, unturned and unscaled:
+    // the rings compare their world position with points in the holder's space.
+    GameObject* object = GameObject::Create("RingWaves", levelRoot.transform());
+    SetUpRingSculpture(*object->AddComponent<SculptureRingWaves>(), f);
 }
 
 } // namespace content::sculptures

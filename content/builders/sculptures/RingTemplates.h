@@ -13,6 +13,7 @@ namespace engine {
 class GameObject;
 class Template;
 } // namespace engine
+class SculptureRingWaves;
 
 namespace content::sculptures {
 
@@ -20,6 +21,9 @@ inline constexpr std::string_view kRingPartPath = "Sculptures/RingsPart";
 inline constexpr std::string_view kRingBrokenPath = "Sculptures/RingsBroken";
 inline constexpr std::string_view kRingsMergePath = "Effects/RingsMerge";
 
+// Reads a ring sculpture file's fields into `sculpture` (the core's, then the ring's, checked
+// together) and gives it its parts pool. BuildRingSculpture does this on a new object.
+void SetUpRingSculpture(SculptureRingWaves& sculpture, const JsonFields& fields);
 // The ring's hierarchy and fields from the ring file's fields (RingsPart.json).
 void BuildRingPart(engine::GameObject& root, const JsonFields& fields);
 // Registers "Effects/RingsMerge".
