@@ -42,9 +42,10 @@ GameObject* Solid(std::string_view name, Transform* parent, std::shared_ptr<Mesh
     return object;
 }
 
-// One shared look per template; every copy tints its own instances.
+// What every copy of the ring shares. Materials are engine objects and belong to the copies:
+// each one makes its own, so nothing of the engine outlives it in a static.
 struct RingLook {
-    std::shared_ptr<Material> top, underside, pillar;
+    Color top, underside, pillar;
     std::shared_ptr<Mesh> post, cap, shard;
     std::shared_ptr<const AnimatorController> animator;
 };
@@ -74,25 +75,32 @@ std::shared_ptr<const AnimatorController> UpgradeAnimation(const JsonFields& upg
 }
 
 // The look is made once per registration and kept for every copy.
-std::unique_ptr<RingLook> g_look;
-std::string g_lookFile;
+struct LookSlot {
+    std::unique_ptr<RingLook> look;
+    std::string file;
+};
+LookSlot& Slot() {
+    static LookSlot slot;
+    return slot;
+}
 
 RingLook& LookFor(const JsonFields& f) {
-    if (g_look && g_lookFile == f.file())
-        return *g_look;
+    LookSlot& slot = Slot();
+    if (slot.look && slot.file == f.file())
+        return *slot.look;
     auto look = std::make_unique<RingLook>();
-    look->top = Material::Create("Ring top", f.Rgba("topColor"));
-    look->underside = Material::Create("Ring underside", f.Rgba("undersideColor"));
+    look->top = f.Rgba("topColor");
+    look->underside = f.Rgba("undersideColor");
     const JsonFields pillar = f.Object("pillar");
-    look->pillar = Material::Create("Ring pillar", pillar.Rgba("color"));
+    look->pillar = pillar.Rgba("color");
     look->post = Primitives::Cylinder(Positive(pillar, "radius"), Positive(pillar, "height"), 20);
     look->cap = Primitives::Sphere(Positive(pillar, "capRadius"), 16, 10);
     look->animator = UpgradeAnimation(f.Object("upgrade"));
     const float arc = 2.0f * Mathf::PI / static_cast<float>(f.Object("broken").Int("pieces"));
     look->shard = Primitives::Cube({arc * 0.92f, Positive(f, "thickness"), Positive(f, "width")});
-    g_look = std::move(look);
-    g_lookFile = f.file();
-    return *g_look;
+    slot.look = std::move(look);
+    slot.file = f.file();
+    return *slot.look;
 }
 
 } // namespace
@@ -113,8 +121,8 @@ void BuildRingPart(GameObject& root, const JsonFields& f) {
     band->width = Positive(f, "width");
     band->thickness = Positive(f, "thickness");
     band->textureTiling = f.Float("textureTiling");
-    band->topMaterial = look.top;
-    band->undersideMaterial = look.underside;
+    band->topMaterial = Material::Create("Ring top", look.top);
+    band->undersideMaterial = Material::Create("Ring underside", look.underside);
     // The band exists from the start, so that the part's model can name it.
     band->TriggerUpdate();
 
@@ -122,11 +130,12 @@ void BuildRingPart(GameObject& root, const JsonFields& f) {
     const float pillarY = pillar.Float("y");
     const float postHeight = pillar.Float("height");
     Transform* pillars[2] = {};
+    const auto pillarMaterial = Material::Create("Ring pillar", look.pillar);
     for (int side = 0; side < 2; ++side) {
         GameObject* post =
-            Solid(side == 0 ? "LeftPillar" : "RightPillar", root.transform(), look.post, look.pillar);
+            Solid(side == 0 ? "LeftPillar" : "RightPillar", root.transform(), look.post, pillarMaterial);
         post->transform()->SetLocalPosition({side == 0 ? -radius : radius, pillarY, 0.0f});
-        GameObject* cap = Solid("Cap", post->transform(), look.cap, look.pillar);
+        GameObject* cap = Solid("Cap", post->transform(), look.cap, pillarMaterial);
         cap->transform()->SetLocalPosition({0.0f, postHeight * 0.5f, 0.0f});
         pillars[side] = post->transform();
     }
@@ -152,9 +161,10 @@ void BuildBrokenRing(GameObject& root, const JsonFields& f) {
     const float mass = Positive(broken, "mass");
     const float radius = Positive(f, "radius");
     auto* shards = root.AddComponent<RingPartShards>();
+    const auto material = Material::Create("Ring piece", look.top);
     for (int i = 0; i < pieces; ++i) {
         const float angle = 2.0f * Mathf::PI * (static_cast<float>(i) + 0.5f) / static_cast<float>(pieces);
-        GameObject* piece = Solid("Piece", root.transform(), look.shard, look.top);
+        GameObject* piece = Solid("Piece", root.transform(), look.shard, material);
         piece->transform()->SetLocalPosition(
             {radius * std::sin(angle), RingPart::Y_OFFSET, radius * std::cos(angle)});
         // Tangent to the circle: the piece's length runs along the band.
@@ -188,7 +198,7 @@ void CheckTemplateBuilds(const Template& original) {
 }
 
 void RegisterRings() {
-    g_look.reset();
+    Slot().look.reset();
     const std::string file = ConfigAssets::FileOf(kRingPartPath);
     auto json = std::make_shared<const Json>(ReadJsonFile(file));
     CheckPieces(JsonFields(*json, file));
