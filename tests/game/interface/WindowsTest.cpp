@@ -1,0 +1,91 @@
+// The window registry and the complete, fail and upgrades windows on a live canvas.
+#include "tests/game/interface/InterfaceScene.h"
+
+#include "game/interface/CompleteWindow.h"
+#include "game/interface/FailWindow.h"
+#include "game/interface/MenuWindow.h"
+#include "game/services/Analytics.h"
+
+#include <gmock/gmock.h>
+
+using namespace interface_test;
+using ::testing::ElementsAre;
+
+namespace {
+
+class Windows : public InterfaceScene {
+protected:
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
+    WindowsPreset All() const { return Interface::Instance()->Windows(); }
+};
+
+TEST_F(Windows, TheRegistryHoldsEveryWindowAndTheStatusStartsInTheMenu) {
+    Start(0, 0);
+    const WindowsPreset w = All();
+    EXPECT_TRUE(w.Complete && w.Fail && w.Menu && w.Upgrades && w.Game);
+    EXPECT_EQ(Interface::Instance()->GameStatus, StatusOfGame::Menu);
+    EXPECT_EQ(engine::Application::targetFrameRate, 60);
+}
+
+TEST_F(Windows, TheUpgradesWindowOpensOnlyWhilePlaying) {
+    Start(0, 0);
+    UpgradesWindow* upgrades = All().Upgrades.Get();
+    upgrades->Hide();
+    upgrades->Show();
+    EXPECT_FALSE(upgrades->gameObject()->activeSelf());
+    Interface::Instance()->GameStatus = StatusOfGame::Game;
+    upgrades->Show();
+    EXPECT_TRUE(upgrades->gameObject()->activeSelf());
+}
+
+TEST_F(Windows, CompleteShowsAfterASecondAndReportsTheZeroBasedLevel) {
+    Start(1, 0);
+    std::vector<int> reported;
+    Analytics::OnLevelComplete.Add([&](int level) { reported.push_back(level); });
+    CompleteWindow* complete = All().Complete.Get();
+    complete->Show();
+    Seconds(0.5f);
+    complete->Show(); // a second call within the second: one more activation, no harm
+    EXPECT_TRUE(complete->Opened());
+    EXPECT_FALSE(complete->gameObject()->activeSelf());
+    EXPECT_EQ(Interface::Instance()->GameStatus, StatusOfGame::End);
+    Seconds(0.55f);
+    EXPECT_TRUE(complete->gameObject()->activeSelf());
+    Seconds(0.5f);
+    EXPECT_TRUE(complete->Opened());
+    EXPECT_THAT(reported, ElementsAre(1, 1));
+    complete->Hide();
+    complete->Hide();
+    EXPECT_FALSE(complete->Opened());
+    EXPECT_FALSE(complete->gameObject()->activeSelf());
+}
+
+TEST_F(Windows, NextOnTheLastLevelWrapsToTheFirst) {
+    const int count = static_cast<int>(engine::Templates::FindAll("Levels").size());
+    ASSERT_GE(count, 1);
+    Start(0, 0);
+    Saves::Level() = count - 1;
+    All().Complete->Next();
+    EXPECT_EQ(Saves::Level(), 0);
+    Saves::Level() = 0;
+    All().Complete->Next();
+    EXPECT_EQ(Saves::Level(), count > 1 ? 1 : 0);
+}
+
+TEST_F(Windows, FailShowsAtOnceAndRestartHidesIt) {
+    Start(0, 0);
+    std::vector<int> reported;
+    Analytics::OnLevelFail.Add([&](int level) { reported.push_back(level); });
+    FailWindow* fail = All().Fail.Get();
+    fail->Show();
+    EXPECT_TRUE(fail->Opened());
+    EXPECT_TRUE(fail->gameObject()->activeSelf());
+    EXPECT_EQ(Interface::Instance()->GameStatus, StatusOfGame::End);
+    fail->Restart();
+    EXPECT_FALSE(fail->Opened());
+    EXPECT_FALSE(fail->gameObject()->activeSelf());
+    EXPECT_EQ(Saves::Level(), 0);
+    EXPECT_THAT(reported, ElementsAre(0));
+}
+
+} // namespace
