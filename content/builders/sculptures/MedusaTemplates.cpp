@@ -143,6 +143,7 @@ void RegisterTentacle(const std::string& path) {
     const TentacleRig rig = ReadRig(f.Object("rig"));
     auto assets = std::make_shared<TentacleAssets>(MakeTentacleAssets(rig));
     assets->color = f.Rgba("color");
+    assets->emission = f.Rgba("emission");
     assets->mergeFXPoint = f.Vec3("mergeFXPoint");
     spec.assets = assets;
     spec.bounce = f.ObjectList("mergeBounce", 0, ReadBounce);

@@ -43,12 +43,13 @@ float TentacleRig::JointRadius(int i) const {
 
 Quaternion TentacleJoint(const TentacleRig& rig, int segment, float t) {
     const float phase = 2.0f * Mathf::PI * (t - static_cast<float>(segment) * rig.swingLag);
-    const float others = rig.segments > 1 ? static_cast<float>(rig.segments - 1) : 1.0f;
-    float outward = segment == 0 ? rig.flare : rig.curl / others;
-    float sway = (segment == 0 ? rig.swingAngle : rig.swingBend) * std::sin(phase);
-    if (segment > 0)
-        // Twice per cycle, so that both halves of a cycle look (and touch) alike.
-        outward += rig.swingCurl / others * 0.5f * (1.0f - std::cos(4.0f * Mathf::PI * t));
+    // The curl grows towards the tip: segment i takes the share i / (1 + 2 + ... + n-1).
+    const float n = static_cast<float>(rig.segments);
+    const float share = rig.segments > 1 ? 2.0f * static_cast<float>(segment) / (n * (n - 1.0f)) : 0.0f;
+    float outward = segment == 0 ? rig.flare : rig.curl * share;
+    const float sway = (segment == 0 ? rig.swingAngle : rig.swingBend) * std::sin(phase);
+    // Twice per cycle, so that both halves of a cycle look (and touch) alike.
+    outward += rig.swingCurl * share * 0.5f * (1.0f - std::cos(4.0f * Mathf::PI * t));
     // A segment hangs along its -y; turning it by a negative angle about x leans it outward (+z).
     return engine::AngleAxis(-outward, engine::kRight) * engine::AngleAxis(sway, engine::kForward);
 }
@@ -190,6 +191,7 @@ TentacleModel BuildTentacleModel(engine::GameObject& part, const TentacleAssets&
     built.model->AddComponent<engine::Animator>()->controller = assets.controller;
     // One material for the whole tentacle, so that its level colour tints every segment.
     auto material = engine::Material::Create("Tentacle", assets.color);
+    material->emission = assets.emission;
     engine::Transform* link = built.model->transform();
     for (int i = 0; i < rig.segments; ++i) {
         engine::GameObject* segment = engine::GameObject::Create("Segment" + std::to_string(i), link);
@@ -224,8 +226,9 @@ void BuildBrokenTentacle(engine::GameObject& root, const TentacleAssets& assets,
         piece->transform()->SetLocalPosition(position);
         piece->transform()->SetLocalRotation(rotation);
         piece->AddComponent<engine::MeshFilter>(assets.meshes[static_cast<std::size_t>(i)]);
-        piece->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
-            engine::Material::Create("TentaclePiece", assets.color));
+        auto material = engine::Material::Create("TentaclePiece", assets.color);
+        material->emission = assets.emission;
+        piece->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
         // Boxes a little smaller than the segment, so that neighbours do not start out pushing
         // each other apart; the burst does that.
         const float width = 1.6f * std::max(rig.JointRadius(i), rig.JointRadius(i + 1));

@@ -79,6 +79,7 @@ struct TentacleAssets {
     std::shared_ptr<const engine::AnimatorController> controller;
     std::vector<std::shared_ptr<engine::Mesh>> meshes;
     engine::Color color = engine::Color::white();
+    engine::Color emission = engine::Color::black();
     // Where the merge effect plays, in the model's space (the anchor's).
     engine::Vector3 mergeFXPoint{0, 0, 0};
 };
