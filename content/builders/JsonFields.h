@@ -61,6 +61,10 @@ public:
     JsonFields Object(std::string_view name) const;
 
     [[noreturn]] void Fail(std::string_view field, std::string_view problem) const;
+    // As Fail, for a field of this object: the message names its whole path in the file.
+    [[noreturn]] void FailAt(std::string_view name, std::string_view problem) const {
+        Fail(Path(name), problem);
+    }
     const std::string& file() const { return file_; }
 
 private:

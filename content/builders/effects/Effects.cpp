@@ -44,7 +44,7 @@ E Choice(const JsonFields& f, std::string_view name,
         known += known.empty() ? "\"" : ", \"";
         known += std::string(text) + "\"";
     }
-    f.Fail(name, "expected one of " + known + ", found \"" + value + "\"");
+    f.FailAt(name, "expected one of " + known + ", found \"" + value + "\"");
 }
 
 SystemSpec ReadSystem(const JsonFields& f) {
@@ -58,7 +58,7 @@ SystemSpec ReadSystem(const JsonFields& f) {
         if (m.Has("duration"))
             s.main.duration = m.Float("duration");
         if (!(s.main.duration > 0.0f))
-            m.Fail("duration", "must be above 0");
+            m.FailAt("duration", "must be above 0");
         if (m.Has("loop"))
             s.main.loop = m.Bool("loop");
         Range(m, "startDelay", s.main.startDelay);
@@ -143,12 +143,12 @@ void ReadParticlesList(const std::string& file) {
         const std::string name = f.String("particleName");
         const auto parsed = ParticlesFromName(name);
         if (!parsed)
-            f.Fail("particleName", "no effect is named \"" + name + "\"");
+            f.FailAt("particleName", "no effect is named \"" + name + "\"");
         data.particleName = *parsed;
         const std::string path = f.String("particleObj");
         data.particleObj = engine::Templates::Find(path);
         if (!data.particleObj)
-            f.Fail("particleObj", "no effect template is registered at \"" + path + "\"");
+            f.FailAt("particleObj", "no effect template is registered at \"" + path + "\"");
         data.scale = f.Float("scale");
         data.offset = f.Vec3("offset");
         return data;

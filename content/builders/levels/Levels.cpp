@@ -36,12 +36,12 @@ LevelSpec ReadLevel(const std::string& file) {
     const std::string sculpturePath = fields.String("sculpture");
     spec.sculptureFile = ConfigAssets::FileOf(sculpturePath);
     if (!engine::Files::Exists(spec.sculptureFile))
-        fields.Fail("sculpture", "the sculpture file " + spec.sculptureFile + " is missing");
+        fields.FailAt("sculpture", "the sculpture file " + spec.sculptureFile + " is missing");
     spec.sculpture = std::make_shared<const Json>(ReadJsonFile(spec.sculptureFile));
     const JsonFields sculpture(*spec.sculpture, spec.sculptureFile);
     const std::string type = sculpture.String("type");
     if (type != "Rings" && type != "Medusa")
-        sculpture.Fail("type", "expected \"Rings\" or \"Medusa\", found \"" + type + "\"");
+        sculpture.FailAt("type", "expected \"Rings\" or \"Medusa\", found \"" + type + "\"");
     spec.medusa = type == "Medusa";
     return spec;
 }

@@ -25,12 +25,12 @@ void ReadRig(engine::OrbitCamera& orbit, CameraWidthToScreenResolution& fov, eng
     const JsonFields f(json, file);
     fov._horizontalFoV = f.Float("_horizontalFoV");
     if (!(fov._horizontalFoV > 0.0f && fov._horizontalFoV < 180.0f))
-        f.Fail("_horizontalFoV", "must lie between 0 and 180 degrees");
+        f.FailAt("_horizontalFoV", "must lie between 0 and 180 degrees");
     fov._update = f.Bool("_update");
     camera.nearClipPlane = f.Float("nearClipPlane");
     camera.farClipPlane = f.Float("farClipPlane");
     if (!(camera.nearClipPlane > 0.0f && camera.farClipPlane > camera.nearClipPlane))
-        f.Fail("farClipPlane", "the clip planes need 0 < nearClipPlane < farClipPlane");
+        f.FailAt("farClipPlane", "the clip planes need 0 < nearClipPlane < farClipPlane");
 
     const JsonFields o = f.Object("orbit");
     const std::string mode = o.String("inputMode");
@@ -39,7 +39,7 @@ void ReadRig(engine::OrbitCamera& orbit, CameraWidthToScreenResolution& fov, eng
     else if (mode == "Touch")
         orbit.inputMode = engine::OrbitCamera::InputMode::Touch;
     else
-        o.Fail("inputMode", "expected \"Pointer\" or \"Touch\", found \"" + mode + "\"");
+        o.FailAt("inputMode", "expected \"Pointer\" or \"Touch\", found \"" + mode + "\"");
     orbit.dragThreshold = o.Float("dragThreshold");
     orbit.interfaceBlocksTouch = o.Bool("interfaceBlocksTouch");
     orbit.yawSpeed = o.Float("yawSpeed");
@@ -53,11 +53,11 @@ void ReadRig(engine::OrbitCamera& orbit, CameraWidthToScreenResolution& fov, eng
     orbit.minDistance = o.Float("minDistance");
     orbit.maxDistance = o.Float("maxDistance");
     if (!(orbit.minPitch <= orbit.maxPitch))
-        o.Fail("maxPitch", "must not be below minPitch");
+        o.FailAt("maxPitch", "must not be below minPitch");
     if (!(orbit.minYaw <= orbit.maxYaw))
-        o.Fail("maxYaw", "must not be below minYaw");
+        o.FailAt("maxYaw", "must not be below minYaw");
     if (!(orbit.minDistance > 0.0f && orbit.minDistance <= orbit.maxDistance))
-        o.Fail("maxDistance", "the distances need 0 < minDistance <= maxDistance");
+        o.FailAt("maxDistance", "the distances need 0 < minDistance <= maxDistance");
     orbit.pinchSpeed = o.Float("pinchSpeed");
     orbit.scrollSpeed = o.Float("scrollSpeed");
 }

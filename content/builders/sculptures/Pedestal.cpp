@@ -51,13 +51,13 @@ Shape ReadShape(const JsonFields& f) {
         return Shape::Sphere;
     if (name == "cube")
         return Shape::Cube;
-    f.Fail("shape", "expected \"cylinder\", \"sphere\" or \"cube\", found \"" + name + "\"");
+    f.FailAt("shape", "expected \"cylinder\", \"sphere\" or \"cube\", found \"" + name + "\"");
 }
 
 float Positive(const JsonFields& f, std::string_view name) {
     const float value = f.Float(name);
     if (!(value > 0.0f))
-        f.Fail(name, "must be above 0, found " + std::to_string(value));
+        f.FailAt(name, "must be above 0, found " + std::to_string(value));
     return value;
 }
 
@@ -72,7 +72,7 @@ void ReadSize(const JsonFields& f, Piece& piece) {
     case Shape::Cube:
         piece.size = f.Vec3("size");
         if (!(piece.size.x > 0 && piece.size.y > 0 && piece.size.z > 0))
-            f.Fail("size", "every side must be above 0");
+            f.FailAt("size", "every side must be above 0");
         break;
     }
 }
@@ -98,7 +98,7 @@ Spec ReadSpec(const JsonFields& f) {
         const std::string layer = c.String("layer");
         spec.collider.layer = engine::Layers::NameToLayer(layer);
         if (spec.collider.layer < 0)
-            c.Fail("layer", "no physics layer is named \"" + layer + "\"");
+            c.FailAt("layer", "no physics layer is named \"" + layer + "\"");
         spec.collider.trigger = c.Has("trigger") && c.Bool("trigger");
         spec.collider.shape = spec.pieces.front();
         if (c.Has("shape")) {

@@ -23,8 +23,8 @@ PathCurve ReadCurve(const JsonFields& fields, std::string_view name) {
     });
     for (std::size_t i = 1; i < keys.size(); ++i)
         if (keys[i].time < keys[i - 1].time)
-            fields.Fail(std::string(name) + "[" + std::to_string(i) + "].time",
-                        "keys must come in increasing time");
+            fields.FailAt(std::string(name) + "[" + std::to_string(i) + "].time",
+                          "keys must come in increasing time");
     return PathCurve(std::move(keys));
 }
 
@@ -32,7 +32,7 @@ const engine::Template* FindTemplate(const JsonFields& fields, const std::string
                                      const std::string& path) {
     const engine::Template* found = engine::Templates::Find(path);
     if (!found)
-        fields.Fail(field, "no template is registered at \"" + path + "\"");
+        fields.FailAt(field, "no template is registered at \"" + path + "\"");
     return found;
 }
 
@@ -40,8 +40,8 @@ const engine::Template* FindTemplate(const JsonFields& fields, const std::string
 void CheckLevels(const JsonFields& fields, std::string_view name, const std::vector<int>& levels) {
     for (std::size_t i = 0; i < levels.size(); ++i)
         if (levels[i] < 1)
-            fields.Fail(std::string(name) + "[" + std::to_string(i) + "]",
-                        "a part level is at least 1, found " + std::to_string(levels[i]));
+            fields.FailAt(std::string(name) + "[" + std::to_string(i) + "]",
+                          "a part level is at least 1, found " + std::to_string(levels[i]));
 }
 
 } // namespace
@@ -72,7 +72,7 @@ void ReadSculptureCoreFields(SculptureCore& core, const JsonFields& f) {
     try {
         core._data = &ConfigAssets::SculptureData(dataPath);
     } catch (const ContentError& e) {
-        f.Fail("_data", std::string("the sculpture data \"") + dataPath + "\" cannot be read: " + e.what());
+        f.FailAt("_data", std::string("the sculpture data \"") + dataPath + "\" cannot be read: " + e.what());
     }
     const SculptureDataSO& data = *core._data;
 
@@ -89,27 +89,27 @@ void ReadSculptureCoreFields(SculptureCore& core, const JsonFields& f) {
         core._partTemplates.push_back(
             FindTemplate(f, "_partTemplates[" + std::to_string(i) + "]", partPaths[i]));
     if (data.IncomePartByLevel.size() < core._partTemplates.size())
-        f.Fail("_partTemplates", "the sculpture data \"" + dataPath + "\" has incomes for " +
-                                     std::to_string(data.IncomePartByLevel.size()) +
-                                     " part levels, fewer than the " +
-                                     std::to_string(core._partTemplates.size()) + " part templates");
+        f.FailAt("_partTemplates", "the sculpture data \"" + dataPath + "\" has incomes for " +
+                                       std::to_string(data.IncomePartByLevel.size()) +
+                                       " part levels, fewer than the " +
+                                       std::to_string(core._partTemplates.size()) + " part templates");
 
     core._maxPartsCount = f.U32("_maxPartsCount");
     if (core._maxPartsCount < 1)
-        f.Fail("_maxPartsCount", "a sculpture holds at least 1 part");
+        f.FailAt("_maxPartsCount", "a sculpture holds at least 1 part");
     core._partSpawnLocalPos = f.Vec3("_partSpawnLocalPos");
 
     if (f.Has("_partsCountToMerge"))
         core._partsCountToMerge = f.Int("_partsCountToMerge");
     if (core._partsCountToMerge < 2)
-        f.Fail("_partsCountToMerge",
-               "a merge joins at least 2 parts, found " + std::to_string(core._partsCountToMerge));
+        f.FailAt("_partsCountToMerge",
+                 "a merge joins at least 2 parts, found " + std::to_string(core._partsCountToMerge));
     if (f.Has("_partIndexToMergeTo"))
         core._partIndexToMergeTo = f.Int("_partIndexToMergeTo");
     if (core._partIndexToMergeTo < 0 || core._partIndexToMergeTo >= core._partsCountToMerge)
-        f.Fail("_partIndexToMergeTo", "must name a member of the merge group, 0 to " +
-                                          std::to_string(core._partsCountToMerge - 1) + ", found " +
-                                          std::to_string(core._partIndexToMergeTo));
+        f.FailAt("_partIndexToMergeTo", "must name a member of the merge group, 0 to " +
+                                            std::to_string(core._partsCountToMerge - 1) + ", found " +
+                                            std::to_string(core._partIndexToMergeTo));
 
     if (f.Has("_zoomOnParts"))
         core._zoomOnParts = f.Bool("_zoomOnParts");
@@ -145,7 +145,8 @@ void ReadSculptureCoreFields(SculptureCore& core, const JsonFields& f) {
     if (f.Has("_customLevel") || core._debugCustomLevel) {
         core._customLevel = f.Int("_customLevel");
         if (core._customLevel < 1)
-            f.Fail("_customLevel", "a part level is at least 1, found " + std::to_string(core._customLevel));
+            f.FailAt("_customLevel",
+                     "a part level is at least 1, found " + std::to_string(core._customLevel));
     }
 }
 
@@ -167,7 +168,7 @@ void ReadSculpturePartFields(SculpturePart& part, const JsonFields& f) {
             start = slash + 1;
         }
         if (!at)
-            f.Fail(name, "the part has no child \"" + path + "\"");
+            f.FailAt(name, "the part has no child \"" + path + "\"");
         return at;
     };
     part._incomePoint = child("_incomePoint");
@@ -178,11 +179,11 @@ void ReadSculpturePartFields(SculpturePart& part, const JsonFields& f) {
         part._brokenPartTemplate = FindTemplate(f, "_brokenPartTemplate", f.String("_brokenPartTemplate"));
     part._brokenPartPath = f.Has("_brokenPartPath") ? f.String("_brokenPartPath") : std::string();
     if (!part._brokenPartTemplate && part._brokenPartPath.empty())
-        f.Fail("_brokenPartPath", "a part needs a _brokenPartTemplate or a _brokenPartPath to burst");
+        f.FailAt("_brokenPartPath", "a part needs a _brokenPartTemplate or a _brokenPartPath to burst");
     if (f.Has("_copyColorWhenBreak"))
         part._copyColorWhenBreak = f.Bool("_copyColorWhenBreak");
     if (part._copyColorWhenBreak && !part._partModel)
-        f.Fail("_copyColorWhenBreak", "copying the colour needs a _partModel with a renderer");
+        f.FailAt("_copyColorWhenBreak", "copying the colour needs a _partModel with a renderer");
     if (f.Has("_explosionForce"))
         part._explosionForce = f.Float("_explosionForce");
     if (f.Has("_explosionRadius"))

@@ -1,0 +1,128 @@
+// Bad content for the sculpture core, the levels, the effects and the camera rig stops
+// start-up with one message naming the file and the field.
+#include "tests/support/EngineTest.h"
+
+#include "content/builders/Content.h"
+
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+class GameContent : public testing_support::EngineTest {
+protected:
+    std::string folder;
+    void SetUp() override {
+        EngineTest::SetUp();
+        folder = TempDir() + "/content";
+        Fresh();
+    }
+    // The shipped content again, for the next case of a table.
+    void Fresh() const {
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(SCULPTURE_SOURCE_CONTENT_DIR, folder, std::filesystem::copy_options::recursive);
+    }
+    std::string File(const std::string& path) const { return folder + "/" + path + ".json"; }
+    void Edit(const std::string& path, const std::function<void(Json&)>& edit) const {
+        std::ifstream in(File(path));
+        Json json = Json::parse(in);
+        in.close();
+        edit(json);
+        std::ofstream(File(path)) << json.dump(2);
+    }
+    std::string ErrorOfStart() const {
+        try {
+            content::RegisterAll(folder);
+        } catch (const content::ContentError& e) {
+            return e.what();
+        }
+        return "<no error>";
+    }
+};
+
+TEST_F(GameContent, TheShippedContentStarts) {
+    EXPECT_EQ(ErrorOfStart(), "<no error>");
+}
+
+TEST_F(GameContent, SculptureCoreValuesOutsideWhatTheGameCanUseAreNamed) {
+    struct Case {
+        const char* field;
+        std::function<void(Json&)> spoil;
+    };
+    const Case cases[] = {
+        {"_partsCountToMerge", [](Json& j) { j["_partsCountToMerge"] = 1; }},
+        {"_partIndexToMergeTo", [](Json& j) { j["_partIndexToMergeTo"] = 3; }},
+        {"_partIndexToMergeTo", [](Json& j) { j["_partIndexToMergeTo"] = -1; }},
+        {"_cameraZoomOnParts",
+         [](Json& j) { j["_cameraZoomOnParts"].erase(j["_cameraZoomOnParts"].size() - 1); }},
+        {"_partColorLevels", [](Json& j) { j["_partColorLevels"] = Json::array({"#ffffff"}); }},
+        {"_partColorLevels[0]", [](Json& j) { j["_partColorLevels"][0] = "white"; }},
+        {"_baseColorLevels", [](Json& j) { j["_baseColorLevels"] = Json::array(); }},
+        {"_baseTemplates", [](Json& j) { j["_baseTemplates"] = Json::array(); }},
+        {"_baseTemplates[0].pieces[0].shape",
+         [](Json& j) { j["_baseTemplates"][0]["pieces"][0]["shape"] = "cone"; }},
+        {"_partTemplates[0]", [](Json& j) { j["_partTemplates"][0] = "Sculptures/Nothing"; }},
+        {"_maxPartsCount", [](Json& j) { j["_maxPartsCount"] = 0; }},
+        {"_pathCurve", [](Json& j) { j.erase("_pathCurve"); }},
+        {"_pathCurve[1].time", [](Json& j) { j["_pathCurve"][1]["time"] = -1.0; }},
+        {"_data", [](Json& j) { j["_data"] = "Configs/Nothing"; }},
+        {"_bottleNeckPartsLevels[0]",
+         [](Json& j) {
+             j["_debugBottleNeck"] = true;
+             j["_bottleNeckPartsLevels"] = Json::array({0});
+         }},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Edit("Sculptures/Rings_0", c.spoil);
+        EXPECT_THAT(ErrorOfStart(), AllOf(HasSubstr(File("Sculptures/Rings_0")), HasSubstr(c.field)))
+            << c.field;
+    }
+}
+
+TEST_F(GameContent, LevelsNeedTheirSculptureAndTheGameConfigurationCoversEveryLevel) {
+    struct Case {
+        std::string path;
+        std::string field;
+        std::function<void(Json&)> spoil;
+    };
+    const Case cases[] = {
+        {"Levels/Level_1", "sculpture", [](Json& j) { j["sculpture"] = "Sculptures/Nothing"; }},
+        {"Levels/Level_1", "background", [](Json& j) { j.erase("background"); }},
+        {"Sculptures/Medusa_0", "type", [](Json& j) { j["type"] = "Statue"; }},
+        {"Configs/GameConfig", "_levelsCamProperties",
+         [](Json& j) { j["_levelsCamProperties"] = Json::array({j["_levelsCamProperties"][0]}); }},
+        {"Configs/GameConfig", "_levelsUnlockCost",
+         [](Json& j) { j["_levelsUnlockCost"] = Json::array({100}); }},
+        {"Configs/Particles", "particlesData[0].particleObj",
+         [](Json& j) { j["particlesData"][0]["particleObj"] = "Effects/Nothing"; }},
+        {"Configs/Particles", "particlesData[0].particleName",
+         [](Json& j) { j["particlesData"][0]["particleName"] = "Sparkles"; }},
+        {"Effects/RingsBaseUpgrade", "systems[0].shape.shapeType",
+         [](Json& j) { j["systems"][0]["shape"]["shapeType"] = "Star"; }},
+        {"Configs/CameraRig", "orbit.maxDistance", [](Json& j) { j["orbit"]["maxDistance"] = 1.0; }},
+        {"Configs/CameraRig", "_horizontalFoV", [](Json& j) { j["_horizontalFoV"] = 200.0; }},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Edit(c.path, c.spoil);
+        EXPECT_THAT(ErrorOfStart(), AllOf(HasSubstr(File(c.path)), HasSubstr(c.field)))
+            << c.path << " " << c.field;
+    }
+}
+
+TEST_F(GameContent, WithoutAFirstLevelTheGameDoesNotStart) {
+    std::filesystem::remove(File("Levels/Level_0"));
+    EXPECT_THAT(ErrorOfStart(), AllOf(HasSubstr(File("Levels/Level_0")), HasSubstr("missing")));
+}
+
+} // namespace
