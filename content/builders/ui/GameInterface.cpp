@@ -27,6 +27,7 @@
 #include "game/interface/MenuWindow.h"
 #include "game/interface/MoneyHolder.h"
 #include "game/interface/RwButton.h"
+#include "game/interface/SculptureMarker.h"
 #include "game/interface/Settings.h"
 #include "game/presentation/CreativeHand.h"
 
@@ -228,26 +229,31 @@ ChangeLevelButton* BuildMapButton(engine::Transform* parent, bool next, const In
 
 // --- hints ---
 
-// A bubble with the hint's text, and the pointing hand bobbing towards what to tap.
+// A bubble with the hint's text, and the pointing hand tapping its target: down onto a button
+// from above it, or up at the sculpture.
 engine::GameObject* BuildHint(std::string_view name, engine::Transform* parent, const std::string& text,
-                              float bubbleY, Vector2 handAnchor, Vector2 fingertip,
-                              const InterfaceContent& c) {
+                              Vector2 bubbleAnchor, float bubbleY, Vector2 handAnchor, Vector2 fingertip,
+                              bool pointDown, bool followSculpture, const InterfaceContent& c) {
     const Theme& t = GetTheme();
     engine::RectTransform* root = Fill(Node(name, parent));
     engine::Image* bubble = Panel("Bubble", root, c.hints.bubbleColor, t.panelRadius);
     bubble->raycastTarget = false;
-    Place(Rect(bubble), Anchor::Bottom, {0, bubbleY}, {c.hints.bubbleWidth, t.bodySize * 3.4f});
+    Place(Rect(bubble), bubbleAnchor, {0, bubbleY}, {c.hints.bubbleWidth, t.bodySize * 3.4f});
     engine::Text* label =
         Label("Text", Rect(bubble), text, t.bodySize, t.inkOnScreen, engine::TextAlignment::Center);
     label->wordWrap = true;
     Fill(Rect(label), {t.gap * 1.5f, t.gap, t.gap * 1.5f, t.gap});
-    // The hand points up at its target from below, tilted a little, and taps it.
-    engine::RectTransform* hand = PointingHand("Hand", root, c.hints.handSize);
-    hand->SetAnchors(handAnchor, handAnchor);
-    hand->SetAnchoredPosition(fingertip);
-    hand->SetLocalRotation(engine::EulerToQuaternion({0.0f, 0.0f, c.hints.handAngle}));
-    auto* animator = root->gameObject()->AddComponent<engine::Animator>();
-    animator->controller = BobController(1, {0, 1}, c.hints.bob, c.hints.bobLength);
+    // The target is the point tapped; the hand inside it bobs towards it.
+    engine::RectTransform* target = Place(Node("Target", root), handAnchor, fingertip, {0, 0});
+    engine::RectTransform* hand = PointingHand("Hand", target, c.hints.handSize);
+    hand->SetAnchors(Anchor::Center, Anchor::Center);
+    hand->SetAnchoredPosition({0, 0});
+    const float angle = pointDown ? 180.0f + c.hints.handAngle : c.hints.handAngle;
+    hand->SetLocalRotation(engine::EulerToQuaternion({0.0f, 0.0f, angle}));
+    auto* animator = target->gameObject()->AddComponent<engine::Animator>();
+    animator->controller = BobController(0, {0, pointDown ? -1.0f : 1.0f}, c.hints.bob, c.hints.bobLength);
+    if (followSculpture)
+        target->gameObject()->AddComponent<SculptureMarker>();
     root->gameObject()->SetActive(false);
     return root->gameObject();
 }
@@ -256,15 +262,18 @@ void BuildHints(engine::Transform* parent, GameWindow* window, const InterfaceCo
     const Theme& t = GetTheme();
     const auto& u = c.upgrades;
     const float step = u.cardSize.x + t.gap;
-    const float buyCentre = t.bannerHeight + u.bottomGap + t.gap + u.buyButtonSize.y * 0.5f;
-    const float bubbleY = -(CardsTop(c) + c.mapButtons.aboveCards + c.mapButtons.size.y + t.gap);
-    window->_upgradePartTutorial =
-        BuildHint("HintParts", parent, c.texts.hintParts, bubbleY, Anchor::Bottom, {-step, -buyCentre}, c);
-    window->_upgradeMergeTutorial =
-        BuildHint("HintMerge", parent, c.texts.hintMerge, bubbleY, Anchor::Bottom, {step, -buyCentre}, c);
-    // Over the sculpture, in the middle of the screen.
+    // The fingertip touches the top of the card's buy button; the hand lies over the card.
+    const float buyTop = t.bannerHeight + u.bottomGap + t.gap + u.buyButtonSize.y * 0.65f;
+    const float overCards = -(CardsTop(c) + c.mapButtons.aboveCards + c.mapButtons.size.y + t.gap);
+    window->_upgradePartTutorial = BuildHint("HintParts", parent, c.texts.hintParts, Anchor::Bottom,
+                                             overCards, Anchor::Bottom, {-step, -buyTop}, true, false, c);
+    window->_upgradeMergeTutorial = BuildHint("HintMerge", parent, c.texts.hintMerge, Anchor::Bottom,
+                                              overCards, Anchor::Bottom, {step, -buyTop}, true, false, c);
+    // The hand follows the sculpture; the bubble sits under the counters.
+    const float underCounters = c.hud.top + c.hud.moneySize.y + c.hud.incomeSize.y + t.gap * 3;
     window->_accelerationTutorial =
-        BuildHint("HintAcceleration", parent, c.texts.hintAcceleration, bubbleY, Anchor::Center, {0, 0}, c);
+        BuildHint("HintAcceleration", parent, c.texts.hintAcceleration, Anchor::Top, underCounters,
+                  Anchor::Center, {0, 0}, false, true, c);
 }
 
 // --- windows over the play ---
