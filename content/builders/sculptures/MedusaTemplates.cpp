@@ -57,6 +57,14 @@ float Share(const JsonFields& f, std::string_view name) {
     return value;
 }
 
+engine::Ease ReadEase(const JsonFields& f, std::string_view field) {
+    const std::string name = f.String(field);
+    const auto ease = engine::Eases::FromName(name);
+    if (!ease)
+        f.Fail(field, "no ease is named \"" + name + "\"");
+    return *ease;
+}
+
 TentacleRig ReadRig(const JsonFields& f) {
     TentacleRig rig;
     rig.anchor = f.Vec3("anchor");
@@ -104,12 +112,8 @@ engine::TweenAnimation::Entry ReadBounce(const JsonFields& f) {
     e.duration = Positive(f, "duration");
     if (f.Has("delay"))
         e.delay = f.Float("delay");
-    if (f.Has("ease")) {
-        const auto ease = engine::Eases::FromName(f.String("ease"));
-        if (!ease)
-            f.Fail("ease", "no ease is named \"" + f.String("ease") + "\"");
-        e.ease = *ease;
-    }
+    if (f.Has("ease"))
+        e.ease = ReadEase(f, "ease");
     if (f.Has("vibrato"))
         e.vibrato = f.Int("vibrato");
     if (f.Has("elasticity"))
@@ -229,13 +233,8 @@ void CheckSwings(const SculptureMedusa& medusa, const std::vector<const engine::
 void ReadSculptureMedusaFields(SculptureMedusa& medusa, const JsonFields& f) {
     if (f.Has("_mergeRotationSpeed"))
         medusa._mergeRotationSpeed = Positive(f, "_mergeRotationSpeed");
-    if (f.Has("_mergeRotationEase")) {
-        const std::string name = f.String("_mergeRotationEase");
-        const auto ease = engine::Eases::FromName(name);
-        if (!ease)
-            f.Fail("_mergeRotationEase", "no ease is named \"" + name + "\"");
-        medusa._mergeRotationEase = *ease;
-    }
+    if (f.Has("_mergeRotationEase"))
+        medusa._mergeRotationEase = ReadEase(f, "_mergeRotationEase");
 
     const std::string partPath = f.StringList("_partTemplates", 1).front();
     const auto rig = g_rigs.find(partPath);

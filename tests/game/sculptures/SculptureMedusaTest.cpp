@@ -14,12 +14,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/pool/Pools.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/runtime/Engine.h"
 #include "game/foundation/Saves.h"
 #include "game/foundation/SculptureDataSO.h"
 #include "game/sculptures/ColliderEvents.h"
 #include "game/sculptures/TentaclePart.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameSceneTest.h"
 
 #include <gmock/gmock.h>
 
@@ -36,37 +35,29 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class Medusa : public testing_support::EngineTest {
+class Medusa : public testing_support::GameSceneTest {
 protected:
     using Edit = std::function<void(Json& sculpture, Json& tentacle, Json& data)>;
 
-    // The game scene on the medusa's level, from a copy of the content with `edit` applied.
+    // A first run of the game scene on the medusa's level, from a copy of the content with
+    // `edit` applied to the sculpture, tentacle and sculpture-data files.
     void Start(const Edit& edit = {}, int incomeLevel = 1) {
-        namespace fs = std::filesystem;
-        // Each start begins from a clean engine and a fresh copy of the content.
-        Engine::Reset();
-        const fs::path folder = fs::path(TempDir()) / "content";
-        fs::remove_all(folder);
-        fs::copy(SCULPTURE_SOURCE_CONTENT_DIR, folder, fs::copy_options::recursive);
-        Application::persistentDataPath = (fs::path(TempDir()) / "data").string();
-        if (edit) {
-            const auto file = [&](const char* name) { return (folder / name).string(); };
-            Json sculpture = content::ReadJsonFile(file("Sculptures/Medusa_0.json"));
-            Json tentacle = content::ReadJsonFile(file("Sculptures/MedusaTentacle.json"));
-            Json data = content::ReadJsonFile(file("Configs/MedusaSculptureData.json"));
-            edit(sculpture, tentacle, data);
-            ASSERT_TRUE(Files::WriteAllText(file("Sculptures/Medusa_0.json"), sculpture.dump()));
-            ASSERT_TRUE(Files::WriteAllText(file("Sculptures/MedusaTentacle.json"), tentacle.dump()));
-            ASSERT_TRUE(Files::WriteAllText(file("Configs/MedusaSculptureData.json"), data.dump()));
-        }
-        content::RegisterAll(folder.string());
-        Saves::Level() = kMedusaLevel;
-        auto record = Saves::Data();
-        record.Upgrades.Income = incomeLevel;
-        Saves::Data(record);
-        SceneManager::LoadScene("Game");
-        Frames(2);
-        medusa = dynamic_cast<SculptureMedusa*>(SculptureCore::Instance());
+        ForgetGame();
+        const std::string folder = CopyContent();
+        if (edit)
+            EditContent(folder, "Sculptures/Medusa_0", [&](Json& sculpture) {
+                EditContent(folder, "Sculptures/MedusaTentacle", [&](Json& tentacle) {
+                    EditContent(folder, "Configs/MedusaSculptureData",
+                                [&](Json& data) { edit(sculpture, tentacle, data); });
+                });
+            });
+        StartGame(folder, [&] {
+            Saves::Level() = kMedusaLevel;
+            auto record = Saves::Data();
+            record.Upgrades.Income = incomeLevel;
+            Saves::Data(record);
+        });
+        medusa = dynamic_cast<SculptureMedusa*>(Sculpture());
         ASSERT_NE(medusa, nullptr) << "the medusa's level did not load";
     }
 
@@ -76,14 +67,7 @@ protected:
     TentaclePart* Add() { return static_cast<TentaclePart*>(medusa->AddPart(false, 0, false, 0)); }
     float Yaw(int index) const { return Tentacle(index)->transform()->eulerAngles().y; }
     std::uint64_t Coins() const { return Saves::CoinsOnLevel(); }
-    void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kFrame))); }
-    void Tap() {
-        // The middle of the screen shows the sculpture, not the interface.
-        Input::QueuePointerDown({540, 1100});
-        Frames(1);
-        Input::QueuePointerUp({540, 1100});
-        Frames(1);
-    }
+    void TapSculpture() { Tap(SculptureScreenPoint()); }
 
     static constexpr int kMedusaLevel = 1;
     SculptureMedusa* medusa = nullptr;
@@ -131,11 +115,11 @@ TEST_F(Medusa, TapsSpeedTheSwingUntilHalfASecondAfterTheLast) {
                                   Tentacle(1)->Animator->GetFloat("acceleration")};
     };
     EXPECT_THAT(speeds(), ElementsAre(data.MoveSpeed, data.MoveSpeed));
-    Tap();
+    TapSculpture();
     EXPECT_THAT(speeds(), ElementsAre(data.Acceleration, data.Acceleration));
     EXPECT_EQ(medusa->AccelerationValue, data.Acceleration);
     Seconds(0.3f);
-    Tap();
+    TapSculpture();
     Seconds(0.4f);
     EXPECT_THAT(speeds(), ElementsAre(data.Acceleration, data.Acceleration))
         << "the second tap pushed the end";
@@ -143,7 +127,7 @@ TEST_F(Medusa, TapsSpeedTheSwingUntilHalfASecondAfterTheLast) {
     EXPECT_THAT(speeds(), ElementsAre(data.MoveSpeed, data.MoveSpeed));
     EXPECT_EQ(medusa->AccelerationValue, 1.0f);
     // A tentacle added while the swing is fast starts at the resting speed.
-    Tap();
+    TapSculpture();
     EXPECT_EQ(Add()->Animator->GetFloat("acceleration"), data.MoveSpeed);
 }
 
@@ -187,17 +171,25 @@ TEST_F(Medusa, CoinsOverAMinuteAgreeWithTheCounter) {
         Seconds(0.2f); // the tentacles listen from 0.1 s on
         const std::uint64_t before = Coins();
         double shown = 0;
-        float sinceTap = c.tapEvery;
-        for (int frame = 0; frame < 3600; ++frame) {
-            if (c.tapEvery > 0 && sinceTap >= c.tapEvery) {
-                Input::QueuePointerDown({540, 1100});
-                sinceTap = 0;
-            } else if (Input::GetMouseButton(0)) {
-                Input::QueuePointerUp({540, 1100});
+        const auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                Frames(1, kFrame);
+                shown += static_cast<double>(medusa->CalculateIncomePerSec()) * kFrame;
             }
-            Frames(1);
-            sinceTap += kFrame;
-            shown += static_cast<double>(medusa->CalculateIncomePerSec()) * kFrame;
+        };
+        for (float t = 0; t < 60.0f;) {
+            if (c.tapEvery > 0) {
+                // A tap takes two frames, its press and its release.
+                Input::QueuePointerDown(SculptureScreenPoint());
+                frames(1);
+                Input::QueuePointerUp(SculptureScreenPoint());
+                const int wait = std::max(1, static_cast<int>(std::lround(c.tapEvery / kFrame)) - 1);
+                frames(wait);
+                t += static_cast<float>(wait + 1) * kFrame;
+            } else {
+                frames(1);
+                t += kFrame;
+            }
         }
         const double earned = static_cast<double>(Coins() - before);
         RecordProperty(std::string(c.what) + " earned", std::to_string(earned));
@@ -292,6 +284,48 @@ TEST_F(Medusa, TheRescueRunsOnceForTheDebugSet) {
         EXPECT_FALSE(medusa->IsRescuing());
         EXPECT_EQ(broken(), 1);
         EXPECT_THAT(medusa->GetPartsLevels(), ElementsAreArray(c.after));
+    }
+}
+
+// Bad medusa content stops start-up with one message naming the file and the field.
+TEST_F(Medusa, BadContentIsNamedAtStartUp) {
+    struct Case {
+        const char* file;
+        std::function<void(Json&)> edit;
+        std::vector<std::string> says;
+    };
+    const Case cases[] = {
+        {"Sculptures/Medusa_0",
+         [](Json& s) {
+             s["_partSpawnLocalPos"] = {0, 9, 0};
+         },
+         {"Medusa_0.json", "_baseTemplates[0]", "never touches the base"}},
+        {"Sculptures/Medusa_0",
+         [](Json& s) { s["_baseTemplates"][1].erase("collider"); },
+         {"Medusa_0.json", "_baseTemplates[1].collider", "SculptureBase"}},
+        {"Sculptures/Medusa_0",
+         [](Json& s) { s["_mergeRotationEase"] = "Wobbly"; },
+         {"_mergeRotationEase", "no ease is named \"Wobbly\""}},
+        {"Sculptures/MedusaTentacle",
+         [](Json& t) { t["rig"]["segments"] = 0; },
+         {"MedusaTentacle.json", "\"segments\"", "1 to 32"}},
+        {"Sculptures/MedusaTentacle",
+         [](Json& t) { t["mergeBounce"][0]["type"] = "Spin"; },
+         {"MedusaTentacle.json", "\"type\"", "\"Spin\""}},
+        {"Sculptures/MedusaTentacle",
+         [](Json& t) { t.erase("_brokenPartTemplate"); },
+         {"MedusaTentacle.json", "_brokenPartPath"}},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = CopyContent();
+        EditContent(folder, c.file, c.edit);
+        try {
+            content::RegisterAll(folder);
+            ADD_FAILURE() << "accepted: " << testing::PrintToString(c.says);
+        } catch (const content::ContentError& e) {
+            for (const std::string& part : c.says)
+                EXPECT_THAT(e.what(), testing::HasSubstr(part));
+        }
     }
 }
 
