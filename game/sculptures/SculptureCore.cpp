@@ -35,6 +35,17 @@ namespace {
 
 constexpr std::string_view kDisableAcceleration = "DisableAcceleration";
 
+// The current level's record, read in place: a copy (Saves::Data) would copy its part list on
+// every payment.
+const Tovalin::Saves::DataPreset& CurrentRecord() {
+    auto& records = Saves::Datas();
+    const int level = Saves::Level();
+    if (level >= 0 && static_cast<std::size_t>(level) < records.size())
+        return records[static_cast<std::size_t>(level)];
+    Saves::Data(Saves::Data()); // makes the record for a level past the end
+    return Saves::Datas()[static_cast<std::size_t>(Saves::Level())];
+}
+
 GameWindow* TheGameWindow() {
     Interface* ui = Interface::Instance();
     return ui ? ui->_windows.Game.Get() : nullptr;
@@ -79,12 +90,12 @@ const SculptureDataSO& SculptureCore::Data() const {
 }
 
 float SculptureCore::IncomeMultiplier() {
-    const int level = Saves::Data().Upgrades.Income;
+    const int level = CurrentRecord().Upgrades.Income;
     return static_cast<float>(level - 1) * 0.1f + 1.0f;
 }
 
 int SculptureCore::IncomeTier() {
-    return (Saves::Data().Upgrades.Income - 1) / 10;
+    return (CurrentRecord().Upgrades.Income - 1) / 10;
 }
 
 // --- lifecycle ---
@@ -129,10 +140,10 @@ void SculptureCore::InitParts() {
         _debugBottleNeckWorks = false;
         return;
     }
-    if (Saves::Data().SculptureParts.empty())
+    if (CurrentRecord().SculptureParts.empty())
         return;
     _loadingFromSaves = true;
-    for (std::size_t i = 0; i < Saves::Data().SculptureParts.size(); ++i)
+    for (std::size_t i = 0; i < CurrentRecord().SculptureParts.size(); ++i)
         AddPart(false, 0, false, 0);
     _loadingFromSaves = false;
 }
@@ -165,8 +176,8 @@ SculpturePart* SculptureCore::AddPart(bool customPartLevel, int customLevel, boo
         level = customLevel;
     } else if (_debugBottleNeckWorks && count < _bottleNeckPartsLevels.size()) {
         level = _bottleNeckPartsLevels[count];
-    } else if (_loadingFromSaves && count < Saves::Data().SculptureParts.size()) {
-        level = Saves::Data().SculptureParts[count];
+    } else if (_loadingFromSaves && count < CurrentRecord().SculptureParts.size()) {
+        level = CurrentRecord().SculptureParts[count];
     } else if (_debugCustomLevel) {
         level = _customLevel;
     } else {
@@ -442,7 +453,7 @@ void SculptureCore::MoveBase() {
 void SculptureCore::HandleUpgrade(UpgradesWindow::UpgradeType upgradeType) {
     if (upgradeType != UpgradesWindow::UpgradeType::Income)
         return;
-    const int level = Saves::Data().Upgrades.Income;
+    const int level = CurrentRecord().Upgrades.Income;
     if ((level - 1) % 10 == 0) {
         LoadBase();
         if (_base) {

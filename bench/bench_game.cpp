@@ -1,0 +1,126 @@
+// Costs of the game scene as the player drives it: one income payment with its floating label,
+// and a change of level that saves, swaps and rebuilds a sculpture of eight parts.
+#include "bench/AllocationCounter.h"
+#include "content/builders/Content.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Engine.h"
+#include "game/economy/LevelsManager.h"
+#include "game/foundation/Saves.h"
+#include "game/sculptures/SculptureCore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+using Tovalin::Saves::Saves;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The game scene on a fresh data folder, the way the executable starts it; both levels bought
+// and holding `parts` part levels each.
+class GameScene {
+public:
+    explicit GameScene(const std::vector<int>& parts) {
+        Debug::SetSink([](bool, std::string_view) {});
+        dir_ = std::filesystem::temp_directory_path() / ("bench-game-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        Engine::Reset();
+        PlayerPrefs::Clear();
+        Application::persistentDataPath = dir_.string();
+        Application::isPlaying = true;
+        content::RegisterAll(SCULPTURE_SOURCE_CONTENT_DIR);
+        PlayerPrefs::Load();
+        for (auto& record : Saves::Datas()) {
+            record.SculptureParts = parts;
+            record.LevelUnlocked = true;
+        }
+        SceneManager::LoadScene(1);
+        for (int i = 0; i < 10; ++i)
+            Engine::Tick(kFrame);
+    }
+    ~GameScene() {
+        Engine::Reset();
+        PlayerPrefs::Clear();
+        Application::isPlaying = false;
+        std::filesystem::remove_all(dir_);
+        Debug::SetSink({});
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+// One payment: the coins, the money display's count-up and bounce, every listener of the
+// balance (the upgrade cards and the map button re-test themselves), and a label from the
+// pool. Labels go back to their pool after their time on screen, so the clock is moved on
+// (untimed) every few hundred payments to keep the pool in its steady state.
+void BM_AccrueIncome(benchmark::State& state) {
+    GameScene scene({1, 1, 2});
+    SculptureCore* sculpture = SculptureCore::Instance();
+    const Vector3 point = sculpture->CentrePoint();
+    constexpr int kBatch = 256;
+    const auto flush = [] {
+        for (int i = 0; i < 8; ++i)
+            Engine::Tick(1.0f / 3.0f);
+    };
+    for (int i = 0; i < kBatch; ++i)
+        sculpture->AccrueIncome(3, point, nullptr);
+    flush();
+
+    std::uint64_t allocations = 0;
+    int inBatch = 0;
+    std::uint64_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        sculpture->AccrueIncome(3, point, nullptr);
+        if (++inBatch == kBatch) {
+            state.PauseTiming();
+            allocations += bench::AllocationCount() - before;
+            flush();
+            inBatch = 0;
+            before = bench::AllocationCount();
+            state.ResumeTiming();
+        }
+    }
+    allocations += bench::AllocationCount() - before;
+    state.counters["allocs_per_payment"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_AccrueIncome);
+
+// Save (with the disk syncs of a real save), swap and rebuild: the change itself and the next
+// frame, in which the old level is torn down and the new sculpture rebuilds its eight parts.
+void BM_ChangeLevel(benchmark::State& state) {
+    GameScene scene({1, 1, 1, 2, 2, 3, 3, 4});
+    LevelsManager* levels = LevelsManager::Instance();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        levels->ChangeLevel(Saves::Level() == 0 ? 1 : 0);
+        Engine::Tick(kFrame);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        times.push_back(took.count());
+        state.SetIterationTime(took.count());
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.empty())
+        state.counters["median_ms"] = benchmark::Counter(times[times.size() / 2] * 1000.0);
+    state.counters["parts"] =
+        benchmark::Counter(static_cast<double>(SculptureCore::Instance()->PartsCount()));
+}
+BENCHMARK(BM_ChangeLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
