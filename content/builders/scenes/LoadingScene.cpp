@@ -90,7 +90,7 @@ OrvikSDK::Internal::GDPR::GDPR* BuildConsentPrompt(const LoadingScreenContent& c
     ui::Backdrop("Backdrop", prompt);
 
     const float width = 920.0f;
-    const float height = 900.0f;
+    const float height = 760.0f;
     engine::Image* panel = ui::Panel("Panel", prompt, t.panel, t.panelRadius);
     ui::Place(ui::RectOf(panel->gameObject()), ui::Anchor::Center, {0, 0}, {width, height});
     engine::Transform* p = panel->transform();
@@ -101,7 +101,7 @@ OrvikSDK::Internal::GDPR::GDPR* BuildConsentPrompt(const LoadingScreenContent& c
         ui::Label("Body", p, c.consentBody, t.bodySize * 0.9f, t.inkMuted, TextAlignment::Top);
     body->wordWrap = true;
     ui::Place(ui::RectOf(body->gameObject()), ui::Anchor::Top, {0, t.gap * 4.0f + t.headingSize * 1.6f},
-              {width - t.margin * 3.0f, height * 0.45f});
+              {width - t.margin * 3.0f, height * 0.4f});
 
     ui::ButtonParts agree = ui::MakeButton("ConsentContinue", p, ui::ButtonStyle::Accent, c.consentContinue);
     ui::Place(ui::RectOf(agree.button->gameObject()), ui::Anchor::Bottom,
@@ -176,6 +176,10 @@ void BuildGameSceneServices() {
     ui::Fill(ui::RectOf(hole->gameObject()), {size * 0.1f, size * 0.1f, size * 0.1f, size * 0.1f});
     engine::Text* number =
         ui::Label("Timer", disc->transform(), "", t.headingSize, t.ink, TextAlignment::Center);
+    engine::Text* caption = ui::Label("Caption", disc->transform(), LoadingScreen().countdownCaption,
+                                      t.captionSize, t.inkOnScreen, TextAlignment::Top);
+    ui::Place(ui::RectOf(caption->gameObject()), ui::Anchor::Bottom, {0, t.captionSize * 1.5f},
+              {size * 1.6f, t.captionSize * 1.4f});
 
     auto* countdown = disc->gameObject()->AddComponent<ORVIK::Common::Interface::InterCountdownUI>();
     countdown->_timerText = number;

@@ -96,7 +96,8 @@ LoadingScreenContent ReadLoadingScreen(const std::string& file) {
                                {"adClosePrefix", &c.adClosePrefix},
                                {"adCloseSuffix", &c.adCloseSuffix},
                                {"adClose", &c.adClose},
-                               {"bannerText", &c.bannerText}})
+                               {"bannerText", &c.bannerText},
+                               {"countdownCaption", &c.countdownCaption}})
         *field = f.String(name);
     return c;
 }

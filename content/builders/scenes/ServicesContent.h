@@ -25,6 +25,7 @@ struct LoadingScreenContent {
     std::string consentTitle, consentBody, consentContinue, consentPrivacy;
     std::string adTitle, adRewardedTitle, adClosePrefix, adCloseSuffix, adClose;
     std::string bannerText;
+    std::string countdownCaption;
 };
 
 // Each throws ContentError naming the file and the field.
