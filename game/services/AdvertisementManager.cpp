@@ -9,8 +9,12 @@
 namespace OrvikSDK::Internal::Advertisement {
 
 void AdvertisementManager::ShowInterstitial(AdAction onStart, AdAction onFinish, AdAction onFailed) {
+    // A request that no adapter takes has failed: its flow must not wait for an ad that will
+    // never come.
     if (OnShowInterstitialEventHandler)
         OnShowInterstitialEventHandler(std::move(onStart), std::move(onFinish), std::move(onFailed));
+    else if (onFailed)
+        onFailed();
 }
 
 void AdvertisementManager::ShowRewardedAd(AdAction onStart, AdAction onFinish, AdAction onFailed,
@@ -18,6 +22,8 @@ void AdvertisementManager::ShowRewardedAd(AdAction onStart, AdAction onFinish, A
     if (OnShowRewardedVideoEventHandler)
         OnShowRewardedVideoEventHandler(std::move(onStart), std::move(onFinish), std::move(onFailed),
                                         std::move(onSuccess));
+    else if (onFailed)
+        onFailed();
 }
 
 void AdvertisementManager::ShowBanner() {

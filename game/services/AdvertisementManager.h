@@ -1,7 +1,8 @@
 #pragma once
 // The SDK's ad layer. Its state is shared by the whole process: the interstitial timer, the
 // readiness flags, the ready event and the show handlers that one ad-network adapter
-// registers. Show requests are forwarded to those handlers; without one, a request is dropped.
+// registers. Show requests are forwarded to those handlers; without one, a request fails at
+// once (its failure action runs).
 //
 // Each live ad-layer component steps the shared timer once per frame, so the settings must
 // switch on exactly one variant (MediationAdManager or YandexManager).
