@@ -38,9 +38,12 @@ void GDPR::OnAgreeButtonClicked() {
 
 void GDPR::OpenPrivacyLink() {
     const std::string& link = OrvikSDKSettings::Load().PrivacyLink;
-    if (!engine::Application::OpenURL(link))
-        engine::Debug::LogWarning("The privacy page address \"" + link +
-                                  "\" is not an http or https address");
+    if (!engine::Application::IsWebAddress(link)) {
+        engine::Debug::LogWarning("PrivacyLink: \"" + link +
+                                  "\" is not an http or https address; not opened");
+        return;
+    }
+    engine::Application::OpenURL(link);
 }
 
 void GDPR::Close() {
