@@ -235,7 +235,9 @@ void NumberPattern::AppendDigits(std::string& out, double value, const NumberCul
         value /= 1000.0;
     const bool negative = std::signbit(value);
     char buffer[400];
-    auto [digits, decimals] = FixedDigits(buffer, std::fabs(value), static_cast<int>(fraction_.size()));
+    // Plain variables, not a structured binding: the lambda below captures them.
+    const Fixed fixed = FixedDigits(buffer, std::fabs(value), static_cast<int>(fraction_.size()));
+    std::string_view digits = fixed.integer, decimals = fixed.decimals;
 
     while (static_cast<int>(decimals.size()) > minFraction_ && decimals.back() == '0')
         decimals.remove_suffix(1);
