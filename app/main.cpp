@@ -65,7 +65,12 @@ int RunOnScreen(const engine::CommandLine& options, const std::vector<engine::Sc
         }
     }
 
+#ifdef __EMSCRIPTEN__
+    // A page runs its frames after main() has unwound: the window must outlive this call there.
+    static engine::sdl::ScreenBackend backend;
+#else
     engine::sdl::ScreenBackend backend;
+#endif
     std::string error;
     if (!backend.Open(screen, error))
         return Fail(1, error);

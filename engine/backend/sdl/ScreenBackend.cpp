@@ -213,6 +213,8 @@ void ScreenBackend::Handle(Lifecycle signal) {
             audio_->SetPaused(true);
         break;
     case Lifecycle::Resume:
+        // The time away is no frame's time.
+        lastCounter_ = SDL_GetPerformanceCounter();
         Engine::PostPause(false);
         if (audio_)
             audio_->SetPaused(false);
@@ -290,35 +292,57 @@ void ScreenBackend::Frame() {
 }
 
 int ScreenBackend::RunInteractive() {
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: it calls one frame per display refresh and never returns here.
+    return RunInBrowser(*this);
+#else
+    BeginInteractive();
+    while (InteractiveFrame()) {
+    }
+    return EndInteractive();
+#endif
+}
+
+void ScreenBackend::BeginInteractive() {
     Application::isPlaying = true;
+    lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+bool ScreenBackend::InteractiveFrame() {
+    if (closeRequested_ || Application::quitRequested())
+        return false;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!closeRequested_ && !Application::quitRequested()) {
-        ApplySwapInterval(Application::vSyncCount > 0 ? Application::vSyncCount : 0);
-        if (events_.minimised()) {
-            // Like a phone app in the background: no frames, and no leap in time on return.
-            SDL_WaitEventTimeout(nullptr, 250);
-            PumpEvents(true);
-            last = SDL_GetPerformanceCounter();
-            continue;
-        }
-        const Uint64 start = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(static_cast<double>(start - last) / frequency);
-        last = start;
-        Step(dt, true);
-        if (Application::targetFrameRate > 0) {
-            const double budget = 1.0 / Application::targetFrameRate;
-            for (;;) {
-                const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-                const double left = budget - spent;
-                if (left <= 0)
-                    break;
-                // Sleep most of the wait, spin the last millisecond: SDL_Delay is coarse.
-                if (left > 0.002)
-                    SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-            }
+    ApplySwapInterval(Application::vSyncCount > 0 ? Application::vSyncCount : 0);
+    if (events_.minimised()) {
+        // Like a phone app in the background: no frames, and no leap in time on return.
+        SDL_WaitEventTimeout(nullptr, 250);
+        PumpEvents(true);
+        lastCounter_ = SDL_GetPerformanceCounter();
+        return true;
+    }
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const float dt = static_cast<float>(static_cast<double>(start - lastCounter_) / frequency);
+    lastCounter_ = start;
+    Step(dt, true);
+#ifndef __EMSCRIPTEN__
+    // A browser paces frames itself, and waiting in a frame would only stall the page.
+    if (Application::targetFrameRate > 0) {
+        const double budget = 1.0 / Application::targetFrameRate;
+        for (;;) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+            const double left = budget - spent;
+            if (left <= 0)
+                break;
+            // Sleep most of the wait, spin the last millisecond: SDL_Delay is coarse.
+            if (left > 0.002)
+                SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
         }
     }
+#endif
+    return true;
+}
+
+int ScreenBackend::EndInteractive() {
     Engine::Quit();
     Application::isPlaying = false;
     return 0;

@@ -13,6 +13,7 @@
 #include "engine/backend/sdl/EventTranslator.h"
 #include "engine/runtime/Engine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,7 +49,16 @@ public:
     bool isOpen() const { return window_ != nullptr; }
 
     // Runs on the real clock until the window closes or the game quits; returns the exit code.
+    // In a browser it hands the loop to the page and does not return.
     int RunInteractive();
+    // The same run in steps, for a host that owns the loop (a browser calls one frame per
+    // display refresh): BeginInteractive, InteractiveFrame until it returns false, then
+    // EndInteractive for the exit code.
+    void BeginInteractive();
+    bool InteractiveFrame();
+    int EndInteractive();
+    // A life-cycle signal that comes from outside the window's events, as a page going hidden.
+    void Notify(Lifecycle signal) { Handle(signal); }
     // Runs a script: its frames last 1/60 s of game time and are shown as fast as they draw.
     // Input from the window is ignored meanwhile; closing the window ends the run.
     int RunScript(const std::vector<ScriptCommand>& commands, std::ostream& out, std::ostream& err);
@@ -94,7 +104,8 @@ private:
     std::unique_ptr<HapticRumble> haptics_;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     int msaaSamples_ = 0;
-    int swapInterval_ = -1000; // none applied yet
+    int swapInterval_ = -1000;      // none applied yet
+    std::uint64_t lastCounter_ = 0; // the performance counter at the last interactive frame
     bool closeRequested_ = false;
     bool devicesPending_ = false;
     bool presented_ = false; // a frame has gone to the screen since Open
@@ -103,5 +114,10 @@ private:
     unsigned resolveFramebuffer_ = 0, resolveColor_ = 0;
     int resolveWidth_ = 0, resolveHeight_ = 0;
 };
+
+#ifdef __EMSCRIPTEN__
+// engine/backend/sdl/BrowserHost.cpp: runs the interactive loop as the page's frame callback.
+int RunInBrowser(ScreenBackend& screen);
+#endif
 
 } // namespace engine::sdl

@@ -1,0 +1,82 @@
+// The on-screen backend inside a web page. A page cannot loop: the browser calls one frame per
+// display refresh, and paints, delivers input and plays sound only between those calls. The
+// page going hidden is the app going to the background (a pause, in which the game saves) and
+// its return is the resume. The page's script (web/) reaches the running game through the
+// functions exported at the end of this file.
+#ifdef __EMSCRIPTEN__
+
+#include "engine/backend/sdl/ScreenBackend.h"
+#include "engine/core/Automation.h"
+
+#include <emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace engine::sdl {
+
+namespace {
+
+// The page's calls come without a context, so the open screen is kept here while it runs.
+ScreenBackend* g_screen = nullptr;
+bool g_hidden = false;
+bool g_firstFrameShown = false;
+
+void BrowserFrame(void* context) {
+    auto& screen = *static_cast<ScreenBackend*>(context);
+    if (!screen.InteractiveFrame()) {
+        emscripten_cancel_main_loop();
+        screen.EndInteractive();
+        g_screen = nullptr;
+        EM_ASM(if (Module.onGameEnded) Module.onGameEnded(););
+        return;
+    }
+    if (!g_firstFrameShown) {
+        g_firstFrameShown = true;
+        EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+    }
+}
+
+} // namespace
+
+int RunInBrowser(ScreenBackend& screen) {
+    g_screen = &screen;
+    screen.BeginInteractive();
+    EM_ASM(Module.gameRunning = true;);
+    // Frames at the display's refresh; the call unwinds main() without running its destructors,
+    // so `screen` and everything main() holds stay alive for the page's lifetime.
+    emscripten_set_main_loop_arg(BrowserFrame, &screen, 0, true);
+    return 0; // not reached
+}
+
+} // namespace engine::sdl
+
+extern "C" {
+
+// The page is hidden (1) or shown again (0): the app goes to the background or comes back.
+EMSCRIPTEN_KEEPALIVE void sculpture_page_hidden(int hidden) {
+    using engine::sdl::Lifecycle;
+    if (!engine::sdl::g_screen || (hidden != 0) == engine::sdl::g_hidden)
+        return;
+    engine::sdl::g_hidden = hidden != 0;
+    engine::sdl::g_screen->Notify(hidden ? Lifecycle::Pause : Lifecycle::Resume);
+}
+
+// The automation interface's state dump, one JSON line, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* sculpture_dump() {
+    static std::string line;
+    line = engine::Automation::Dump().dump();
+    return line.c_str();
+}
+
+// Where the first active interface object of this name is, "[x,y]" in the canvas's pixels from
+// the top left, or "null"; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* sculpture_locate(const char* name) {
+    static std::string text;
+    const auto point = engine::Automation::LocateUi(name ? name : "");
+    text = point ? nlohmann::json::array({point->x, point->y}).dump() : "null";
+    return text.c_str();
+}
+}
+
+#endif
