@@ -46,14 +46,14 @@ std::set<std::string, std::less<>> g_checkedSculptures;
 float Positive(const JsonFields& f, std::string_view name) {
     const float value = f.Float(name);
     if (!(value > 0.0f))
-        f.Fail(name, "must be above 0, found " + std::to_string(value));
+        f.FailAt(name, "must be above 0, found " + std::to_string(value));
     return value;
 }
 
 float Share(const JsonFields& f, std::string_view name) {
     const float value = f.Float(name);
     if (!(value >= 0.0f && value <= 1.0f))
-        f.Fail(name, "must be from 0 to 1, found " + std::to_string(value));
+        f.FailAt(name, "must be from 0 to 1, found " + std::to_string(value));
     return value;
 }
 
@@ -61,7 +61,7 @@ engine::Ease ReadEase(const JsonFields& f, std::string_view field) {
     const std::string name = f.String(field);
     const auto ease = engine::Eases::FromName(name);
     if (!ease)
-        f.Fail(field, "no ease is named \"" + name + "\"");
+        f.FailAt(field, "no ease is named \"" + name + "\"");
     return *ease;
 }
 
@@ -70,7 +70,7 @@ TentacleRig ReadRig(const JsonFields& f) {
     rig.anchor = f.Vec3("anchor");
     rig.segments = f.Int("segments");
     if (rig.segments < 1 || rig.segments > 32)
-        f.Fail("segments", "a tentacle has 1 to 32 segments, found " + std::to_string(rig.segments));
+        f.FailAt("segments", "a tentacle has 1 to 32 segments, found " + std::to_string(rig.segments));
     rig.length = Positive(f, "length");
     rig.rootRadius = Positive(f, "rootRadius");
     rig.tipRadius = Positive(f, "tipRadius");
@@ -106,7 +106,7 @@ engine::TweenAnimation::Entry ReadBounce(const JsonFields& f) {
             known = true;
         }
     if (!known)
-        f.Fail("type",
+        f.FailAt("type",
                "expected Move, LocalMove, Scale, PunchScale, Rotate or LocalRotate, found \"" + type + "\"");
     e.endValue = f.Vec3("endValue");
     e.duration = Positive(f, "duration");
