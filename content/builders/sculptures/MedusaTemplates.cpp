@@ -67,6 +67,7 @@ engine::Ease ReadEase(const JsonFields& f, std::string_view field) {
 
 TentacleRig ReadRig(const JsonFields& f) {
     TentacleRig rig;
+    rig.facing = f.Float("facing");
     rig.anchor = f.Vec3("anchor");
     rig.segments = f.Int("segments");
     if (rig.segments < 1 || rig.segments > 32)

@@ -54,9 +54,13 @@ Quaternion TentacleJoint(const TentacleRig& rig, int segment, float t) {
     return engine::AngleAxis(-outward, engine::kRight) * engine::AngleAxis(sway, engine::kForward);
 }
 
+Quaternion TentacleFacing(const TentacleRig& rig) {
+    return engine::AngleAxis(rig.facing, engine::kUp);
+}
+
 Vector3 TentacleTip(const TentacleRig& rig, float t) {
-    Vector3 position = rig.anchor;
-    Quaternion rotation(1, 0, 0, 0);
+    Quaternion rotation = TentacleFacing(rig);
+    Vector3 position = rotation * rig.anchor;
     for (int i = 0; i < rig.segments; ++i) {
         rotation = rotation * TentacleJoint(rig, i, t);
         position += rotation * Vector3(0, -rig.SegmentLength(i), 0);
@@ -187,7 +191,8 @@ TentacleModel BuildTentacleModel(engine::GameObject& part, const TentacleAssets&
     const TentacleRig& rig = assets.rig;
     TentacleModel built;
     built.model = engine::GameObject::Create("Model", part.transform());
-    built.model->transform()->SetLocalPosition(rig.anchor);
+    built.model->transform()->SetLocalPosition(TentacleFacing(rig) * rig.anchor);
+    built.model->transform()->SetLocalRotation(TentacleFacing(rig));
     built.model->AddComponent<engine::Animator>()->controller = assets.controller;
     // One material for the whole tentacle, so that its level colour tints every segment.
     auto material = engine::Material::Create("Tentacle", assets.color);
@@ -217,8 +222,8 @@ TentacleModel BuildTentacleModel(engine::GameObject& part, const TentacleAssets&
 
 void BuildBrokenTentacle(engine::GameObject& root, const TentacleAssets& assets, float pieceMass) {
     const TentacleRig& rig = assets.rig;
-    Vector3 position = rig.anchor;
-    Quaternion rotation(1, 0, 0, 0);
+    Quaternion rotation = TentacleFacing(rig);
+    Vector3 position = rotation * rig.anchor;
     for (int i = 0; i < rig.segments; ++i) {
         rotation = rotation * TentacleJoint(rig, i, 0.0f);
         const float l = rig.SegmentLength(i);

@@ -25,8 +25,10 @@ namespace content::sculptures {
 
 // The authored shape and swing of a tentacle. Angles in degrees, lengths in world units.
 struct TentacleRig {
-    // Where the first segment hangs from, in the part's own space (the part stands on the
-    // sculpture's axis and turns about it).
+    // The side of the part the tentacle hangs out to, in degrees about the vertical axis (0 is
+    // the part's +z). The part stands on the sculpture's axis and turns about it.
+    float facing = 0.0f;
+    // Where the first segment hangs from, with +z pointing the way the tentacle faces.
     engine::Vector3 anchor{0, 0, 1};
     int segments = 9;
     float length = 3.0f;
@@ -59,6 +61,8 @@ struct TentacleRig {
     float JointRadius(int i) const;
 };
 
+// The turn of the model in the part's space, towards `facing`.
+engine::Quaternion TentacleFacing(const TentacleRig& rig);
 // The local rotation of segment i at phase t (0..1 of a cycle).
 engine::Quaternion TentacleJoint(const TentacleRig& rig, int segment, float t);
 // Where the tip's trigger centre is at phase t, in the part's own space.

@@ -12,7 +12,10 @@
 #include "engine/files/Files.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/pool/Pools.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/foundation/Saves.h"
 #include "game/foundation/SculptureDataSO.h"
@@ -265,26 +268,57 @@ TEST_F(Medusa, TheRescueRunsOnceForTheDebugSet) {
         std::vector<int> levels;
         std::vector<int> after;
     };
-    for (const Case& c : {Case{{1, 2, 2, 3, 3}, {2, 2, 3, 3, 2}}, Case{{1, 2, 4, 4, 5}, {2, 4, 4, 5, 2}}}) {
+    // The second set leaves the sculpture full and unmergeable again after the first addition.
+    for (const Case& c : {Case{{1, 2, 2, 3, 3}, {2, 2, 3, 3, 2}}, Case{{1, 2, 4, 4, 5}, {2, 4, 4, 5, 2}},
+                          Case{{1, 2, 3, 4, 5, 6, 7, 1}, {2, 3, 4, 5, 6, 7, 2, 2}}}) {
         SCOPED_TRACE(testing::PrintToString(c.levels));
         Start([&](Json& s, Json&, Json&) {
-            s["_maxPartsCount"] = 5;
+            s["_maxPartsCount"] = c.levels.size();
             s["_debugBottleNeck"] = true;
             s["_bottleNeckPartsLevels"] = c.levels;
         });
         const auto broken = [] {
-            int n = 0;
+            std::vector<GameObject*> copies;
             for (Transform* t : SculptureCore::Instance()->transform()->children())
-                n += t->gameObject()->name == "Broken" ? 1 : 0;
-            return n;
+                if (t->gameObject()->name == "Broken")
+                    copies.push_back(t->gameObject());
+            return copies;
         };
+        const auto levelOnes = std::count(c.levels.begin(), c.levels.end(), 1);
         EXPECT_TRUE(medusa->IsRescuing());
-        EXPECT_EQ(broken(), 1);
+        ASSERT_EQ(std::ssize(broken()), levelOnes);
         Seconds(2.0f);
         EXPECT_FALSE(medusa->IsRescuing());
-        EXPECT_EQ(broken(), 1);
+        EXPECT_EQ(std::ssize(broken()), levelOnes);
         EXPECT_THAT(medusa->GetPartsLevels(), ElementsAreArray(c.after));
     }
+}
+
+TEST_F(Medusa, ABrokenTentacleFliesApartInItsColour) {
+    Start([](Json& s, Json&, Json&) {
+        s["_maxPartsCount"] = 3;
+        s["_debugBottleNeck"] = true;
+        s["_bottleNeckPartsLevels"] = {2, 3, 1};
+        s["_partColorLevels"][0] = "#ff0000";
+    });
+    GameObject* copy = nullptr;
+    for (Transform* t : medusa->transform()->children())
+        if (t->gameObject()->name == "Broken")
+            copy = t->gameObject();
+    ASSERT_NE(copy, nullptr);
+    const auto pieces = copy->GetComponentsInChildren<Rigidbody>();
+    ASSERT_GE(pieces.size(), 2u);
+    std::vector<Vector3> start;
+    for (Rigidbody* piece : pieces) {
+        start.push_back(piece->transform()->position());
+        EXPECT_EQ(piece->GetComponent<MeshRenderer>()->material()->color, Color(1, 0, 0, 1));
+    }
+    Seconds(0.5f);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_GT(glm::distance(pieces[i]->transform()->position(), start[i]), 0.5f) << "piece " << i;
+    // Neighbouring pieces drift apart.
+    EXPECT_GT(glm::distance(pieces[0]->transform()->position(), pieces[1]->transform()->position()),
+              glm::distance(start[0], start[1]) + 0.1f);
 }
 
 // Bad medusa content stops start-up with one message naming the file and the field.
@@ -403,14 +437,26 @@ TEST_F(Medusa, KeyALogsTheNormalizedTimeOfEveryTentacle) {
     Add();
     Add();
     Add();
+    const auto lines = [&] {
+        int n = 0;
+        for (const auto& line : log)
+            n += line.text.rfind("Normalized time: ", 0) == 0 ? 1 : 0;
+        return n;
+    };
     Seconds(0.5f);
-    Input::QueueKey(KeyCode::A, true);
+    const auto press = [] {
+        Input::QueueKey(KeyCode::A, true);
+        Input::QueueKey(KeyCode::A, false);
+    };
+    press();
     Frames(1);
-    int lines = 0;
-    for (const auto& line : log)
-        if (line.text.rfind("Normalized time: ", 0) == 0)
-            ++lines;
-    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(lines(), 3);
+    EXPECT_THAT(log.back().text, testing::MatchesRegex("Normalized time: 0\\.[0-9]+"));
+    Seconds(0.5f);
+    EXPECT_EQ(lines(), 3) << "once per press";
+    press();
+    Frames(2);
+    EXPECT_EQ(lines(), 6);
 }
 
 } // namespace
