@@ -12,6 +12,7 @@
 #include "engine/core/Screen.h"
 #include "engine/files/Files.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Engine.h"
 
 #include <chrono>
 #include <filesystem>
@@ -92,9 +93,12 @@ int RunOnScreen(const engine::CommandLine& options, const std::vector<engine::Sc
     } else if (options.showcase) {
         engine::sdl::BuildShowcase();
     }
-    if (!options.script.empty())
-        return backend.RunScript(script, std::cout, std::cerr);
-    return backend.RunInteractive();
+    const int status =
+        options.script.empty() ? backend.RunInteractive() : backend.RunScript(script, std::cout, std::cerr);
+    // The scene goes before the program's statics: objects alive at exit (a canvas, a running
+    // routine) must leave the registries they are in while those still exist.
+    engine::Engine::Reset();
+    return status;
 }
 
 } // namespace
@@ -163,5 +167,7 @@ int main(int argc, char** argv) {
     engine::PlayerPrefs::Load();
     engine::SceneManager::LoadScene(0);
     engine::HeadlessBackend backend;
-    return backend.Run(script, std::cout, std::cerr);
+    const int status = backend.Run(script, std::cout, std::cerr);
+    engine::Engine::Reset();
+    return status;
 }
