@@ -1,5 +1,6 @@
 // Costs of the game scene as the player drives it: one income payment with its floating label,
-// and a change of level that saves, swaps and rebuilds a sculpture of eight parts.
+// a refresh of the upgrade cards, and a change of level that saves, swaps and rebuilds a
+// sculpture of eight parts.
 #include "bench/AllocationCounter.h"
 #include "content/builders/Content.h"
 #include "engine/core/Application.h"
@@ -8,6 +9,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
 #include "game/economy/LevelsManager.h"
+#include "game/economy/UpgradesItem.h"
 #include "game/foundation/Saves.h"
 #include "game/sculptures/SculptureCore.h"
 
@@ -98,6 +100,27 @@ void BM_AccrueIncome(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_AccrueIncome);
+
+// One refresh of the three upgrade cards, as a coin change brings it, when no text changes:
+// labels, buy buttons and the reward buttons' offer.
+void BM_UpdateInfo(benchmark::State& state) {
+    GameScene scene({1, 1, 2});
+    Saves::CoinsOnLevel(12345);
+    const std::vector<UpgradesItem*> items = FindObjectsOfType<UpgradesItem>(true);
+    if (items.size() != 3) {
+        state.SkipWithError("the game scene has no three upgrade items");
+        return;
+    }
+    for (UpgradesItem* item : items)
+        item->UpdateInfo();
+    const std::uint64_t before = bench::AllocationCount();
+    for (auto _ : state)
+        for (UpgradesItem* item : items)
+            item->UpdateInfo();
+    state.counters["allocs_per_refresh"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_UpdateInfo);
 
 // Save (with the disk syncs of a real save), swap and rebuild: the change itself and the next
 // frame, in which the old level is torn down and the new sculpture rebuilds its eight parts.
