@@ -200,8 +200,6 @@ void UpgradesItem::Start() {
         reward->OnButtonClick.Add(this, &UpgradesItem::TryUnlockForRewarded);
 }
 
-void UpgradesItem::OnDestroy() {}
-
 void UpgradesItem::HandleLevelChanged() {
     UpdateInfo();
     if (SculptureCore* sculpture = CurrentSculpture())

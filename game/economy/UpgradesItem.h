@@ -38,7 +38,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     int GetLevel() const;

@@ -13,6 +13,10 @@
 
 using Tovalin::Saves::Saves;
 
+void MoneyHolder::Start() {
+    Redraw();
+}
+
 void MoneyHolder::Redraw() {
     _redrawTween.Kill();
     _redrawTween = {};

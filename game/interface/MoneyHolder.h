@@ -31,6 +31,9 @@ public:
     // Writes the displayed amount into the label.
     void UpdateLabel();
 
+    // Counts up to the balance the scene starts with.
+    void Start() override;
+
     // The amount shown (the tweened value, not the balance).
     float TargetMoney() const { return _targetMoney; }
 

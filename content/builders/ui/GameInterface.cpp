@@ -18,6 +18,7 @@
 #include "game/economy/ChangeLevelButton.h"
 #include "game/economy/UpgradesItem.h"
 #include "game/economy/UpgradesWindow.h"
+#include "game/interface/ButtonLook.h"
 #include "game/interface/CompleteWindow.h"
 #include "game/interface/FailWindow.h"
 #include "game/interface/FitToText.h"
@@ -162,10 +163,15 @@ void BuildCard(engine::Transform* parent, const CardLook& look, float x, const I
     // The reward button pops in over the card's top corner; it is made before the item so
     // that it has started (hidden, at scale 0) before the item first asks it to show.
     ButtonParts reward = MakeButton("Reward" + suffix, rect, ButtonStyle::Reward, {}, "video");
-    Place(Rect(reward.button), Anchor::TopRight, {c.rewardSize.x * 0.25f, -c.rewardSize.y * 0.3f},
-          c.rewardSize);
-    Rect(reward.button)->SetPivot({0.5f, 0.5f});
-    Rect(reward.button)->SetAnchoredPosition({-c.rewardSize.x * 0.2f, c.rewardSize.y * 0.15f});
+    // On the card's top edge at its right corner, clear of the badge and the neighbouring card;
+    // it grows from its centre.
+    engine::RectTransform* corner = Rect(reward.button);
+    corner->SetAnchors(Anchor::TopRight, Anchor::TopRight);
+    corner->SetPivot(Anchor::Center);
+    corner->SetSizeDelta(c.rewardSize);
+    corner->SetAnchoredPosition({-(t.gap * 0.5f + c.rewardSize.x * 0.5f), t.gap * 0.5f});
+    // Its size shows whether it is offered: it keeps its colour while it pops in and out.
+    reward.button->GetComponent<ButtonLook>()->SetEnabled(false);
     auto* rw = reward.button->gameObject()->AddComponent<RwButton>();
     rw->_button = reward.button;
     rw->_duration = c.rewardDuration;
