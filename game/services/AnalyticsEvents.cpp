@@ -34,24 +34,22 @@ void AnalyticsEvents::SculpturePurchased() {
 }
 
 void AnalyticsEvents::PartPurchased(std::int32_t num) {
-    AnalyticsProperties properties;
-    properties.Set("sculpture", SculptureName());
-    properties.Set("level", num);
-    SendReportEvent(PART_PURCHASED, properties);
+    SendUpgradeEvent(PART_PURCHASED, num);
 }
 
 void AnalyticsEvents::IncomeUpgarded(std::int32_t num) {
-    AnalyticsProperties properties;
-    properties.Set("sculpture", SculptureName());
-    properties.Set("level", num);
-    SendReportEvent(INCOME_UPGRADED, properties);
+    SendUpgradeEvent(INCOME_UPGRADED, num);
 }
 
 void AnalyticsEvents::PartsMerged(std::int32_t level) {
+    SendUpgradeEvent(PARTS_MERGED, level);
+}
+
+void AnalyticsEvents::SendUpgradeEvent(std::string_view message, std::int32_t level) {
     AnalyticsProperties properties;
     properties.Set("sculpture", SculptureName());
     properties.Set("level", level);
-    SendReportEvent(PARTS_MERGED, properties);
+    SendReportEvent(message, properties);
 }
 
 void AnalyticsEvents::SendReportEvent(std::string_view message) {

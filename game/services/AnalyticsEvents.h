@@ -38,6 +38,7 @@ public:
 
 private:
     static void OnReady();
+    static void SendUpgradeEvent(std::string_view message, std::int32_t level);
     void OnReadyHandler();
     // The current level's sculpture, as the events name it.
     static std::string SculptureName();

@@ -195,11 +195,27 @@ void MediationAdManager::OnInterstitialLoaded(const std::string&) {
     Debug::Log("Interstitial loaded");
 }
 
-void MediationAdManager::OnInterstitialLoadFailed(const std::string&, int errorCode) {
-    interstitialRetryAttempt += 1;
-    const double delay = RetryDelay(interstitialRetryAttempt);
+void MediationAdManager::ScheduleRetry(std::int32_t& attempt, int errorCode, std::string_view key,
+                                       void (MediationAdManager::*load)()) {
+    attempt += 1;
+    const double delay = RetryDelay(attempt);
     Debug::Log("Load failed: " + std::to_string(errorCode) + "\nRetrying in " + DelayText(delay) + "s...");
-    Invoke("LoadInterstitial", static_cast<float>(delay), [this] { LoadInterstitial(); });
+    Invoke(key, static_cast<float>(delay), [this, load] { (this->*load)(); });
+}
+
+void MediationAdManager::FailShownAd() {
+    // The flow that asked for the ad ends in its failure action; its finish and success actions
+    // are dropped so that they cannot run on a later ad.
+    OnFinishAdEventHandler.clear();
+    OnFinishRewardedVideoWithSuccessEventHandler = {};
+    AdAction failure = std::exchange(pendingFailure_, {});
+    if (failure)
+        failure();
+}
+
+void MediationAdManager::OnInterstitialLoadFailed(const std::string&, int errorCode) {
+    ScheduleRetry(interstitialRetryAttempt, errorCode, "LoadInterstitial",
+                  &MediationAdManager::LoadInterstitial);
     Debug::Log("Interstitial failed to load with error code: " + std::to_string(errorCode));
 }
 
@@ -213,12 +229,7 @@ void MediationAdManager::OnInterstitialHidden(const std::string&) {
 void MediationAdManager::OnInterstitialDisplayFailed(const std::string&, int errorCode) {
     Debug::Log("Interstitial failed to display with error code: " + std::to_string(errorCode));
     LoadInterstitial();
-    // The flow that asked for the ad ends in its failure action, and its finish action is
-    // dropped so that it cannot run on a later ad.
-    OnFinishAdEventHandler.clear();
-    AdAction failure = std::exchange(pendingFailure_, {});
-    if (failure)
-        failure();
+    FailShownAd();
 }
 
 void MediationAdManager::OnRewardedLoaded(const std::string&) {
@@ -227,10 +238,7 @@ void MediationAdManager::OnRewardedLoaded(const std::string&) {
 }
 
 void MediationAdManager::OnRewardedLoadFailed(const std::string&, int errorCode) {
-    rewardedRetryAttempt += 1;
-    const double delay = RetryDelay(rewardedRetryAttempt);
-    Debug::Log("Load failed: " + std::to_string(errorCode) + "\nRetrying in " + DelayText(delay) + "s...");
-    Invoke("LoadRewardedAd", static_cast<float>(delay), [this] { LoadRewardedAd(); });
+    ScheduleRetry(rewardedRetryAttempt, errorCode, "LoadRewardedAd", &MediationAdManager::LoadRewardedAd);
     Debug::Log("Rewarded ad failed to load with error code: " + std::to_string(errorCode));
 }
 
@@ -251,11 +259,7 @@ void MediationAdManager::OnRewardedHidden(const std::string&) {
 void MediationAdManager::OnRewardedDisplayFailed(const std::string&, int errorCode) {
     LoadRewardedAd();
     Debug::Log("Rewarded ad failed to display with error code: " + std::to_string(errorCode));
-    OnFinishAdEventHandler.clear();
-    OnFinishRewardedVideoWithSuccessEventHandler = {};
-    AdAction failure = std::exchange(pendingFailure_, {});
-    if (failure)
-        failure();
+    FailShownAd();
 }
 
 } // namespace OrvikSDK::Internal::Advertisement

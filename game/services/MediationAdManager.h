@@ -6,6 +6,7 @@
 #include "game/services/AdvertisementManager.h"
 
 #include <string>
+#include <string_view>
 
 namespace OrvikSDK::Internal::Advertisement {
 
@@ -40,6 +41,10 @@ private:
     void OnRewardedReceivedReward(const std::string& adUnitId);
     void OnRewardedHidden(const std::string& adUnitId);
     void RunFinishActions();
+    void ScheduleRetry(std::int32_t& attempt, int errorCode, std::string_view key,
+                       void (MediationAdManager::*load)());
+    // The ad shown failed to display.
+    void FailShownAd();
 
     std::string sdkKey;
     std::string interstitialAdUnitId;
