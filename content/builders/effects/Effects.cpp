@@ -178,7 +178,6 @@ const engine::Template* RegisterEffect(const std::string& path, EffectExtra extr
 }
 
 void Register() {
-    RegisterEffect("Effects/Confetti");
     RegisterEffect("Effects/RingsBaseUpgrade");
     ReadParticlesList(ConfigAssets::FileOf(kParticlesListPath));
 }
