@@ -31,6 +31,8 @@ double MediationAdManager::RetryDelay(std::int32_t attempt) {
 
 void MediationAdManager::Start() {
     if (!_settings->MediationEnabled) {
+        // Off at once: the shared timer must not be stepped by this one in its last frame.
+        SetEnabled(false);
         engine::Destroy(this);
         return;
     }

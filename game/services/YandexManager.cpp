@@ -8,6 +8,8 @@ namespace OrvikSDK::Internal::Advertisement {
 
 void YandexManager::Start() {
     if (!_settings->YandexGames) {
+        // Off at once: the shared timer must not be stepped by this one in its last frame.
+        SetEnabled(false);
         engine::Destroy(this);
         return;
     }
