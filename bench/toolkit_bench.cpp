@@ -20,15 +20,17 @@ using namespace engine;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Tweens that keep running for as long as a benchmark can last.
-void StartFloatTweens(std::vector<float>& values) {
+void StartFloatTweens(const Object* owner, std::vector<float>& values) {
     for (float& v : values)
-        Tweens::To([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1.0f).SetLoops(-1, LoopType::Yoyo);
+        Tweens::To(
+            owner, [&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1.0f)
+            .SetLoops(-1, LoopType::Yoyo);
 }
 
 void BM_TweenUpdate(benchmark::State& state) {
     Engine::Reset();
     std::vector<float> values(static_cast<std::size_t>(state.range(0)));
-    StartFloatTweens(values);
+    StartFloatTweens(GameObject::Create("owner"), values);
     Engine::Tick(kFrame);
     for (auto _ : state) {
         Engine::Tick(kFrame);
@@ -46,10 +48,12 @@ void BM_TweenChurn(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     std::vector<float> values(count);
     std::vector<Tween> handles(count);
+    const GameObject* owner = GameObject::Create("owner");
     const auto churn = [&] {
         for (std::size_t i = 0; i < count; ++i) {
             float* v = &values[i];
-            handles[i] = Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f)
+            handles[i] = Tweens::To(
+                             owner, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f)
                              .SetEase(Ease::OutBack)
                              .OnComplete([v] { *v = 0; });
         }

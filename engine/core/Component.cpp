@@ -1,11 +1,11 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/DelayedCalls.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/detail/DelayedCalls.h"
+#include "engine/core/detail/RoutineScheduler.h"
+#include "engine/core/detail/World.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ Transform* Component::transform() const {
 void Component::SetEnabled(bool value) {
     if (isTransform_)
         return;
-    World::Get().SetComponentEnabled(*this, value);
+    detail::World::Get().SetComponentEnabled(*this, value);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

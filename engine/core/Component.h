@@ -11,6 +11,10 @@
 
 namespace engine {
 
+namespace detail {
+class World;
+}
+
 class GameObject;
 class Transform;
 class Collider;
@@ -69,7 +73,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class World;
+    friend class detail::World;
     friend class Transform;
     friend class detail::RoutineScheduler;
     friend class detail::DelayedCalls;

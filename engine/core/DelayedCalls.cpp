@@ -1,4 +1,4 @@
-#include "engine/core/DelayedCalls.h"
+#include "engine/core/detail/DelayedCalls.h"
 
 #include "engine/core/Component.h"
 

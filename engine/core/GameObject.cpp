@@ -2,7 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Template.h"
-#include "engine/core/World.h"
+#include "engine/core/detail/World.h"
 
 namespace engine {
 
@@ -12,24 +12,24 @@ GameObject* GameObject::Create(std::string_view name, Transform* parent) {
 
 GameObject* GameObject::CreateImpl(std::string_view name, Transform* parent,
                                    std::unique_ptr<Transform> transform) {
-    return World::Get().NewObject(name, parent, std::move(transform));
+    return detail::World::Get().NewObject(name, parent, std::move(transform));
 }
 
 GameObject::~GameObject() = default;
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
-    World::Get().AttachComponent(*this, std::move(component));
+    detail::World::Get().AttachComponent(*this, std::move(component));
 }
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value)
         return;
     activeSelf_ = value;
-    World::Get().RefreshActive(*this);
+    detail::World::Get().RefreshActive(*this);
 }
 
 static GameObject* BuildTemplate(const Template& original) {
-    World& world = World::Get();
+    detail::World& world = detail::World::Get();
     world.BeginBuild();
     GameObject* root = GameObject::Create(original.name());
     Ref<GameObject> guard(root);
@@ -42,7 +42,7 @@ GameObject* Instantiate(const Template& original, Transform* parent, bool worldP
     Ref<GameObject> guard(root);
     if (root && parent)
         root->transform()->SetParent(parent, worldPositionStays);
-    World::Get().EndBuild();
+    detail::World::Get().EndBuild();
     return guard.Get();
 }
 
@@ -56,25 +56,25 @@ GameObject* Instantiate(const Template& original, const Vector3& position, const
         root->transform()->SetPosition(position);
         root->transform()->SetRotation(rotation);
     }
-    World::Get().EndBuild();
+    detail::World::Get().EndBuild();
     return guard.Get();
 }
 
 void Destroy(GameObject* object, float delaySeconds) {
     if (object)
-        World::Get().RequestDestroy(*object, delaySeconds);
+        detail::World::Get().RequestDestroy(*object, delaySeconds);
 }
 void Destroy(Component* component, float delaySeconds) {
     if (component)
-        World::Get().RequestDestroy(*component, delaySeconds);
+        detail::World::Get().RequestDestroy(*component, delaySeconds);
 }
 void DestroyImmediate(GameObject* object) {
     if (object)
-        World::Get().DestroyNow(*object);
+        detail::World::Get().DestroyNow(*object);
 }
 void DestroyImmediate(Component* component) {
     if (component)
-        World::Get().DestroyNow(*component);
+        detail::World::Get().DestroyNow(*component);
 }
 
 void DontDestroyOnLoad(GameObject* object) {

@@ -25,6 +25,10 @@
 
 namespace engine {
 
+namespace detail {
+class World;
+}
+
 class Template;
 
 class GameObject : public Object {
@@ -106,7 +110,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:
-    friend class World;
+    friend class detail::World;
     friend class Transform;
     friend class Component;
     friend void DontDestroyOnLoad(GameObject* object);
@@ -167,7 +171,6 @@ void DontDestroyOnLoad(GameObject* object);
 
 // Scene searches, in creation order. Active objects only unless includeInactive; T may be a
 // base class.
-class World;
 template <class T> T* FindObjectOfType(bool includeInactive = false);
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 

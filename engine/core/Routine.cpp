@@ -3,8 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/RoutineScheduler.h"
 
 #include <cstdlib>
 #include <exception>

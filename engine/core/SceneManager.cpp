@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/World.h"
+#include "engine/core/detail/World.h"
 
 #include <algorithm>
 #include <map>
@@ -30,7 +30,7 @@ State& S() {
 
 void Build(int index) {
     State& s = S();
-    World& world = World::Get();
+    detail::World& world = detail::World::Get();
     world.DestroySceneObjects();
     const Entry& entry = s.scenes.at(index);
     s.active = Scene{index, entry.name};

@@ -2,7 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/detail/World.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -82,7 +82,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         for (int i = 0; i < 3; ++i)
             localScale_[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
     }
-    World::Get().RefreshActive(*gameObject());
+    detail::World::Get().RefreshActive(*gameObject());
 }
 
 Matrix4x4 Transform::localMatrix() const {

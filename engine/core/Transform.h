@@ -10,6 +10,10 @@
 
 namespace engine {
 
+namespace detail {
+class World;
+}
+
 class Transform : public Component {
 public:
     Transform();
@@ -68,7 +72,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class World;
+    friend class detail::World;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0, 0, 0};

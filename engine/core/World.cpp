@@ -1,24 +1,22 @@
-#include "engine/core/World.h"
+#include "engine/core/detail/World.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/DelayedCalls.h"
-#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/DelayedCalls.h"
+#include "engine/core/detail/RoutineScheduler.h"
 
 #include <algorithm>
 
-namespace engine {
+namespace engine::detail {
 
 World& World::Get() {
     static World world;
     return world;
 }
 
-namespace detail {
 const std::vector<Component*>& AllComponents() {
     return World::Get().components();
 }
-} // namespace detail
 
 GameObject* World::NewObject(std::string_view name, Transform* parent, std::unique_ptr<Transform> transform) {
     std::unique_ptr<GameObject> owned(new GameObject());
@@ -400,11 +398,23 @@ template <class... Args> void World::Notify(void (Component::*step)(Args...), Ar
             (c->*step)(args...);
 }
 
-void World::RunUpdates() { RunStep(&Component::Update); }
-void World::RunLateUpdates() { RunStep(&Component::LateUpdate); }
-void World::RunFixedUpdates() { RunStep(&Component::FixedUpdate); }
-void World::NotifyPause(bool paused) { Notify(&Component::OnApplicationPause, paused); }
-void World::NotifyFocus(bool focused) { Notify(&Component::OnApplicationFocus, focused); }
-void World::NotifyQuit() { Notify(&Component::OnApplicationQuit); }
+void World::RunUpdates() {
+    RunStep(&Component::Update);
+}
+void World::RunLateUpdates() {
+    RunStep(&Component::LateUpdate);
+}
+void World::RunFixedUpdates() {
+    RunStep(&Component::FixedUpdate);
+}
+void World::NotifyPause(bool paused) {
+    Notify(&Component::OnApplicationPause, paused);
+}
+void World::NotifyFocus(bool focused) {
+    Notify(&Component::OnApplicationFocus, focused);
+}
+void World::NotifyQuit() {
+    Notify(&Component::OnApplicationQuit);
+}
 
-} // namespace engine
+} // namespace engine::detail

@@ -1,6 +1,6 @@
 #include "engine/physics/Physics.h"
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
 

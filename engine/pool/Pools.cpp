@@ -1,7 +1,7 @@
 #include "engine/pool/Pools.h"
 
 #include "engine/pool/ObjectPool.h"
-#include "engine/pool/PoolBuild.h"
+#include "engine/pool/detail/PoolBuild.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,17 +5,17 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Automation.h"
-#include "engine/core/DelayedCalls.h"
-#include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/detail/DelayedCalls.h"
+#include "engine/core/detail/RoutineScheduler.h"
+#include "engine/core/detail/World.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/pool/PoolBuild.h"
+#include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/pool/detail/PoolBuild.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/tween/TweenRunner.h"
+#include "engine/tween/detail/TweenRunner.h"
 #include "engine/ui/UiLayout.h"
 
 #include <vector>
@@ -47,7 +47,7 @@ State& S() {
 
 void Engine::Tick(float dt) {
     State& s = S();
-    World& world = World::Get();
+    detail::World& world = detail::World::Get();
     Time::EnterFrame();
 
     // 1. platform events
@@ -97,7 +97,7 @@ void Engine::Reset() {
     State& s = S();
     s.events.clear();
     s.fixedSteps = 0;
-    World::Get().DestroyAll();
+    detail::World::Get().DestroyAll();
     detail::RoutineScheduler::Get().Clear();
     detail::DelayedCalls::Get().Clear();
     SceneManager::Reset();
@@ -149,12 +149,12 @@ void Engine::FlushPlatformEvents() {
         const State::Event e = events[i];
         if (e.kind == State::Event::Pause) {
             Application::isPaused = e.value;
-            World::Get().NotifyPause(e.value);
+            detail::World::Get().NotifyPause(e.value);
             if (e.value)
                 PlayerPrefs::Save();
         } else {
             Application::isFocused = e.value;
-            World::Get().NotifyFocus(e.value);
+            detail::World::Get().NotifyFocus(e.value);
         }
     }
     events.clear();
@@ -162,7 +162,7 @@ void Engine::FlushPlatformEvents() {
 
 void Engine::Quit() {
     FlushPlatformEvents();
-    World::Get().NotifyQuit();
+    detail::World::Get().NotifyQuit();
     PlayerPrefs::Save();
     Application::isPlaying = false;
 }

@@ -1,7 +1,7 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/core/Debug.h"
-#include "engine/tween/TweenRunner.h"
+#include "engine/tween/detail/TweenRunner.h"
 
 #include <string>
 
@@ -83,12 +83,8 @@ Tween& Tween::SetUpdate(bool unscaledTime) {
 }
 
 Tween& Tween::SetTarget(const Object* target) {
-    if (const std::uint32_t s = R().Find(*this)) {
-        TweenExtra& x = R().extra(s);
-        x.target = Ref<Object>(const_cast<Object*>(target));
-        x.hasTarget = target != nullptr;
-        R().core(s).Set(HasTarget, x.hasTarget || x.hasSubject);
-    }
+    if (const std::uint32_t s = R().Find(*this))
+        R().SetTarget(s, target);
     return *this;
 }
 

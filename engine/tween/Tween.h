@@ -53,9 +53,8 @@ public:
     Tween& SetSpeedBased(bool speedBased = true);
     // Advance on unscaled time (true) or on scaled game time (false, the default).
     Tween& SetUpdate(bool unscaledTime);
-    // The object the tween belongs to: Tweens::Kill(target) kills it, and it dies when the
-    // target is destroyed. Transform and material tweens start with their subject as target;
-    // their subject's death kills them whatever the target is.
+    // A second object the tween depends on, besides its owner: Tweens::Kill(target) kills it,
+    // and it dies when the target is destroyed. Null removes the target; the owner stays.
     Tween& SetTarget(const Object* target);
     Tween& SetId(std::string_view id);
     // The end value is added to the start value (for rotations, to its Euler angles).

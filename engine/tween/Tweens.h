@@ -1,6 +1,17 @@
 #pragma once
 // Tweens: the creators and the global controls of the tweening library.
 //
+// Every tween belongs to an object, its owner, and is never stepped once the owner is gone:
+//   - getter/setter tweens and delayed calls take the owner as their first argument (the
+//     component that starts them, or a game object), since their functions usually reach
+//     into it;
+//   - transform tweens are owned by the transform's game object;
+//   - the material colour tween (engine/render/MaterialTweens.h) takes its owner explicitly and
+//     dies with its material too.
+// SetTarget adds a second object whose death kills the tween. Tweens::Kill(object) kills the
+// tweens owned by, targeting or changing that object. A creator given no owner or nothing to
+// animate says so and hands back an inert tween.
+//
 // Every creator returns a playing Tween; see Tween.h for the settings. Tweens advance once per
 // frame in the engine's tween phase, after routines and delayed calls and before LateUpdate.
 // A tween created during a frame takes its first step in that frame's tween phase without
@@ -18,42 +29,48 @@ namespace engine {
 
 class Object;
 class Transform;
-class Material;
 
 namespace detail {
-// Reads (set false) or writes (set true) the tweened value, packed into a Vector4.
-using TweenAccess = SmallFunction<void(bool set, Vector4& value)>;
-Tween NewValueTween(TweenAccess access, const Vector4& end, float duration);
+// Reads (set false) or writes (set true) the tweened value, packed into a Vector4. A getter and
+// a setter capturing up to four pointers between them are stored inline.
+using TweenAccess = SmallFunction<void(bool set, Vector4& value), 32>;
+// A tween of a value reached through `access`, owned by `owner`; a `subject` (may be null) is
+// an object the access changes, found by Tweens::Kill(subject) and whose death kills the tween.
+Tween NewValueTween(const Object* owner, const Object* subject, TweenAccess access, const Vector4& end,
+                    float duration, const char* creator);
 } // namespace detail
 
 class Tweens {
 public:
-    // Drives any value through a getter (read once, at the start) and a setter.
+    // Drives any value through a getter (read once, at the start) and a setter, for `owner`.
     template <class Getter, class Setter>
-    static Tween To(Getter getter, Setter setter, float end, float duration) {
+    static Tween To(const Object* owner, Getter getter, Setter setter, float end, float duration) {
         return detail::NewValueTween(
+            owner, nullptr,
             [g = std::move(getter), s = std::move(setter)](bool set, Vector4& v) mutable {
                 if (set)
                     s(v.x);
                 else
                     v.x = static_cast<float>(g());
             },
-            Vector4(end, 0, 0, 0), duration);
+            Vector4(end, 0, 0, 0), duration, "To");
     }
     template <class Getter, class Setter>
-    static Tween To(Getter getter, Setter setter, const Vector3& end, float duration) {
+    static Tween To(const Object* owner, Getter getter, Setter setter, const Vector3& end, float duration) {
         return detail::NewValueTween(
+            owner, nullptr,
             [g = std::move(getter), s = std::move(setter)](bool set, Vector4& v) mutable {
                 if (set)
                     s(Vector3(v));
                 else
                     v = Vector4(Vector3(g()), 0);
             },
-            Vector4(end, 0), duration);
+            Vector4(end, 0), duration, "To");
     }
     template <class Getter, class Setter>
-    static Tween To(Getter getter, Setter setter, const Color& end, float duration) {
+    static Tween To(const Object* owner, Getter getter, Setter setter, const Color& end, float duration) {
         return detail::NewValueTween(
+            owner, nullptr,
             [g = std::move(getter), s = std::move(setter)](bool set, Vector4& v) mutable {
                 if (set) {
                     s(Color(v.x, v.y, v.z, v.w));
@@ -62,7 +79,7 @@ public:
                     v = Vector4(c.r, c.g, c.b, c.a);
                 }
             },
-            Vector4(end.r, end.g, end.b, end.a), duration);
+            Vector4(end.r, end.g, end.b, end.a), duration, "To");
     }
 
     // World position.
@@ -85,16 +102,15 @@ public:
                         RotateMode mode = RotateMode::Fast);
     static Tween LocalRotate(Transform* transform, const Vector3& eulerDegrees, float duration,
                              RotateMode mode = RotateMode::Fast);
-    // The material's colour (all four channels).
-    static Tween MaterialColor(Material* material, const Color& end, float duration);
-    // Calls fn once `delay` seconds from now (scaled time unless SetUpdate(true)).
-    static Tween DelayedCall(float delay, SmallFunction<void()> fn);
+    // Calls fn once `delay` seconds from now (scaled time unless SetUpdate(true)), unless
+    // `owner` is gone by then.
+    static Tween DelayedCall(const Object* owner, float delay, SmallFunction<void()> fn);
 
-    // Kills every tween whose target is `target`; returns how many.
-    static int Kill(const Object* target, bool complete = false);
+    // Kills every tween owned by, targeting or changing `object`; returns how many.
+    static int Kill(const Object* object, bool complete = false);
     static int KillById(std::string_view id, bool complete = false);
     static void KillAll();
-    static bool IsTweening(const Object* target);
+    static bool IsTweening(const Object* object);
     static int ActiveCount();
 };
 

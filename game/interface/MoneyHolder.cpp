@@ -22,7 +22,8 @@ void MoneyHolder::Redraw() {
     _redrawTween = {};
     const float end = static_cast<float>(Saves::CoinsOnLevel());
     _redrawTween =
-        engine::Tweens::To([this] { return _targetMoney; }, [this](float v) { _targetMoney = v; }, end, 0.3f)
+        engine::Tweens::To(
+            this, [this] { return _targetMoney; }, [this](float v) { _targetMoney = v; }, end, 0.3f)
             .SetTarget(this)
             .OnUpdate([this] { UpdateLabel(); })
             .OnComplete([this] { UpdateLabel(); });

@@ -4,6 +4,7 @@
 #include "engine/path/PathCreator.h"
 #include "engine/path/PathMeshGenerator.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialTweens.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/sculptures/RingPartShards.h"
@@ -64,6 +65,6 @@ void RingPart::SetColor(const Color& color, float duration, bool force) {
         if (force)
             material->color = color;
         else
-            Tweens::MaterialColor(material.get(), color, duration);
+            MaterialTweens::Color(this, material.get(), color, duration);
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/orbit/OrbitCamera.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/pool/Pools.h"
+#include "engine/render/MaterialTweens.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
@@ -350,12 +351,13 @@ void SculptureCore::ChangeCameraZoom(bool force) {
         return;
     }
     engine::Ref<engine::OrbitCamera> camera(orbit);
-    zoomTween_ = engine::Tweens::To([camera] { return camera ? camera->distance : 0.0f; },
-                                    [camera](float value) {
-                                        if (camera)
-                                            camera->distance = value;
-                                    },
-                                    target, 1.0f)
+    zoomTween_ = engine::Tweens::To(
+                     this, [camera] { return camera ? camera->distance : 0.0f; },
+                     [camera](float value) {
+                         if (camera)
+                             camera->distance = value;
+                     },
+                     target, 1.0f)
                      .SetTarget(this);
 }
 
@@ -439,7 +441,7 @@ void SculptureCore::SetBaseColor() {
         return;
     const auto index =
         std::min(static_cast<std::size_t>(std::max(IncomeTier(), 0)), _baseColorLevels.size() - 1);
-    engine::Tweens::MaterialColor(_base->material(), _baseColorLevels[index], 0.5f);
+    engine::MaterialTweens::Color(this, _base->material(), _baseColorLevels[index], 0.5f);
 }
 
 void SculptureCore::MoveBase() {

@@ -1,10 +1,10 @@
 #include "game/sculptures/SculptureMedusa.h"
 
+#include "engine/anim/TweenAnimation.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
 #include "game/foundation/SculptureDataSO.h"
 #include "game/interface/IncomeCounter.h"

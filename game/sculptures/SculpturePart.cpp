@@ -1,12 +1,12 @@
 #include "game/sculptures/SculpturePart.h"
 
+#include "engine/anim/TweenAnimation.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/tween/TweenAnimation.h"
 #include "game/sculptures/SculptureCore.h"
 
 #include <string>

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MaterialTweens.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/foundation/SculptureDataSO.h"
@@ -69,5 +70,5 @@ void TentaclePart::SetColor(const engine::Color& color, float duration, bool for
         material->color = color;
         return;
     }
-    colorTween_ = engine::Tweens::MaterialColor(material, color, duration);
+    colorTween_ = engine::MaterialTweens::Color(this, material, color, duration);
 }

@@ -74,7 +74,7 @@ engine::Routine AdsController::CheckRoutine() {
         countdown->SetActive(true);
         countdown->SetCountdown(_settings->CountdownInterval);
     }
-    _interTween = engine::Tweens::DelayedCall(_settings->CountdownInterval + 0.5f,
+    _interTween = engine::Tweens::DelayedCall(this, _settings->CountdownInterval + 0.5f,
                                               [this] {
                                                   std::ostringstream timer;
                                                   timer << AdvertisementManager::InterstitialTimer;
@@ -125,7 +125,7 @@ void AdsController::HandleUpgrade(UpgradesWindow::UpgradeType) {
         return;
     StopRoutine(_interCheckCoroutine);
     _tryingToShowAd = true;
-    _interTween = engine::Tweens::DelayedCall(2.0f,
+    _interTween = engine::Tweens::DelayedCall(this, 2.0f,
                                               [this] {
                                                   AdvertisementManager::ShowInterstitial(
                                                       {}, Guarded(&AdsController::OnInterstitialFinished),

@@ -3,7 +3,7 @@
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/Shaders.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/detail/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -187,7 +187,7 @@ void MeshPass::Collect(const ViewSetup& view, const Lighting& lighting, FrameSta
     opaque_.clear();
     blended_.clear();
     additive_.clear();
-    for (Component* c : World::Get().components()) {
+    for (Component* c : detail::World::Get().components()) {
         if (!c || !c->isActiveAndEnabled())
             continue;
         auto* renderer = dynamic_cast<MeshRenderer*>(c);

@@ -2,7 +2,7 @@
 
 #include "engine/backend/sdl/Shaders.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/detail/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/UiLayout.h"
@@ -77,7 +77,7 @@ void Renderer::DrawParticles(const ViewSetup& view) {
     // that glows add onto them.
     bool begun = false;
     additive_.clear();
-    for (Component* c : World::Get().components()) {
+    for (Component* c : detail::World::Get().components()) {
         if (!c || !c->isActiveAndEnabled())
             continue;
         auto* system = dynamic_cast<const ParticleSystem*>(c);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialTweens.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
 
@@ -20,8 +21,14 @@ constexpr float kFrame = 1.0f / 60.0f;
 class Tweening : public EngineTest {
 protected:
     float value = 0;
+    GameObject* owner = nullptr;
+    void SetUp() override {
+        EngineTest::SetUp();
+        owner = GameObject::Create("owner");
+    }
     Tween Value(float end, float duration) {
-        return Tweens::To([this] { return value; }, [this](float v) { value = v; }, end, duration);
+        return Tweens::To(
+            owner, [this] { return value; }, [this](float v) { value = v; }, end, duration);
     }
     Transform* NewTransform(const char* name = "subject") { return GameObject::Create(name)->transform(); }
 };
@@ -128,8 +135,8 @@ TEST_F(Tweening, FastRotationTakesTheShortWayAcrossZero) {
 TEST_F(Tweening, UnscaledDelayedCallIgnoresTimeScaleAndScaledOneFollowsIt) {
     Time::timeScale = 0.5f;
     int unscaledFired = 0, scaledFired = 0;
-    Tweens::DelayedCall(1.0f, [&] { ++unscaledFired; }).SetUpdate(true);
-    Tweens::DelayedCall(1.0f, [&] { ++scaledFired; });
+    Tweens::DelayedCall(owner, 1.0f, [&] { ++unscaledFired; }).SetUpdate(true);
+    Tweens::DelayedCall(owner, 1.0f, [&] { ++scaledFired; });
     Frames(59);
     EXPECT_EQ(unscaledFired, 0);
     Frames(1);
@@ -194,15 +201,15 @@ TEST_F(Tweening, KillByTargetStopsOnlyThatTargetsTweensAndCanComplete) {
 
 TEST_F(Tweening, TweensDieWithTheirSubjectOrTheirTarget) {
     GameObject* moving = GameObject::Create("moving");
-    GameObject* owner = GameObject::Create("owner");
+    GameObject* target = GameObject::Create("target");
     Transform* survivor = NewTransform("survivor");
     bool completed = false;
     Tween subjectDies =
         Tweens::LocalMove(moving->transform(), {5, 0, 0}, 1.0f).OnComplete([&] { completed = true; });
-    Tween targetDies = Tweens::LocalMove(survivor, {5, 0, 0}, 1.0f).SetTarget(owner);
+    Tween targetDies = Tweens::LocalMove(survivor, {5, 0, 0}, 1.0f).SetTarget(target);
     Frames(3);
     Destroy(moving);
-    Destroy(owner);
+    Destroy(target);
     EXPECT_TRUE(subjectDies.IsActive()); // destruction lands at the end of the frame
     Frames(1);
     const float where = survivor->localPosition().x;
@@ -219,9 +226,9 @@ TEST_F(Tweening, CallbacksMayKillAndCreateTweensMidFrame) {
     int chained = 0;
     Tween first = Tweens::LocalMoveX(t, 1, 0.1f);
     first.OnUpdate([&] { first.Kill(); }); // kills itself from its own callback
-    Tweens::DelayedCall(0.05f, [&] {
+    Tweens::DelayedCall(owner, 0.05f, [&] {
         Tweens::KillAll(); // this very call included
-        second = Tweens::DelayedCall(0.05f, [&] { ++chained; });
+        second = Tweens::DelayedCall(owner, 0.05f, [&] { ++chained; });
     });
     Frames(3);
     EXPECT_FALSE(first.IsActive());
@@ -264,7 +271,7 @@ TEST_F(Tweening, AxisMoveLeavesTheOtherCoordinatesToOthersAndRelativeAddsToTheSt
 
 TEST_F(Tweening, MaterialColourTweensAllChannels) {
     auto material = Material::Create("m", Color(1, 1, 1, 1));
-    Tweens::MaterialColor(material.get(), Color(0, 0.5f, 1, 0), 0.5f).SetEase(Ease::Linear);
+    MaterialTweens::Color(owner, material.get(), Color(0, 0.5f, 1, 0), 0.5f).SetEase(Ease::Linear);
     Frames(15);
     EXPECT_NEAR(material->color.g, 0.75f, 1e-4f);
     EXPECT_NEAR(material->color.a, 0.5f, 1e-4f);
@@ -272,10 +279,110 @@ TEST_F(Tweening, MaterialColourTweensAllChannels) {
     EXPECT_EQ(material->color, Color(0, 0.5f, 1, 0));
 }
 
-TEST_F(Tweening, NothingToAnimateIsReportedAndGivesAnInertTween) {
-    Tween t = Tweens::Scale(nullptr, 2.0f, 1.0f).SetLoops(3);
-    EXPECT_FALSE(t.IsActive());
+TEST_F(Tweening, NoOwnerOrNothingToAnimateIsReportedAndGivesAnInertTween) {
+    Tween scale = Tweens::Scale(nullptr, 2.0f, 1.0f).SetLoops(3);
+    Tween to = Tweens::To(
+        nullptr, [] { return 0.0f; }, [](float) {}, 1.0f, 1.0f);
+    Tween call = Tweens::DelayedCall(nullptr, 0.0f, [] {});
+    Tween colour = MaterialTweens::Color(owner, nullptr, Color::black(), 1.0f);
+    EXPECT_FALSE(scale.IsActive() || to.IsActive() || call.IsActive() || colour.IsActive());
     EXPECT_TRUE(LogContains("Tweens::Scale was given nothing to animate"));
+    EXPECT_TRUE(LogContains("Tweens::To was given no owner"));
+    EXPECT_TRUE(LogContains("Tweens::DelayedCall was given no owner"));
+    EXPECT_TRUE(LogContains("MaterialTweens::Color was given nothing to animate"));
+}
+
+// A component whose setter writes into itself, as game components do, and counts its calls
+// outside itself so that the count can be read after it is gone.
+struct Gauge : Component {
+    float level = 0;
+    int* writes = nullptr;
+};
+
+struct OwnerCase {
+    const char* name;
+    // Starts a tween owned by `gauge` that writes into it; bumps *writes on every write.
+    Tween (*start)(Gauge& gauge, Material& material);
+    bool destroyComponentOnly; // else the whole object
+};
+
+class OwnerGone : public Tweening, public ::testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(OwnerGone, TheTweenIsNeverSteppedAgain) {
+    const OwnerCase& c = GetParam();
+    int writes = 0;
+    auto* gauge = GameObject::Create("gauge")->AddComponent<Gauge>();
+    gauge->writes = &writes;
+    auto material = Material::Create("m");
+    Tween t = c.start(*gauge, *material);
+    Frames(3);
+    const int before = writes;
+    if (c.destroyComponentOnly)
+        Destroy(gauge);
+    else
+        Destroy(gauge->gameObject());
+    Frames(1); // still alive during the frame of the Destroy call
+    const int atDestruction = writes;
+    EXPECT_GE(atDestruction, before);
+    Frames(120);
+    EXPECT_EQ(writes, atDestruction);
+    EXPECT_FALSE(t.IsActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tweening, OwnerGone,
+    ::testing::Values(OwnerCase{"GetterSetterOfAComponent",
+                                [](Gauge& g, Material&) {
+                                    return Tweens::To(
+                                        &g, [&g] { return g.level; },
+                                        [&g](float v) {
+                                            g.level = v;
+                                            ++*g.writes;
+                                        },
+                                        1.0f, 1.0f);
+                                },
+                                true},
+                      OwnerCase{"GetterSetterOfAnObject",
+                                [](Gauge& g, Material&) {
+                                    return Tweens::To(
+                                               g.gameObject(), [&g] { return g.level; },
+                                               [&g](float v) {
+                                                   g.level = v;
+                                                   ++*g.writes;
+                                               },
+                                               1.0f, 1.0f)
+                                        .SetLoops(-1);
+                                },
+                                false},
+                      OwnerCase{"DelayedCall",
+                                [](Gauge& g, Material&) {
+                                    return Tweens::DelayedCall(&g, 0.5f, [&g] { ++*g.writes; });
+                                },
+                                true},
+                      OwnerCase{"MaterialColour",
+                                [](Gauge& g, Material& m) {
+                                    return MaterialTweens::Color(&g, &m, Color::black(), 1.0f).OnUpdate([&g] {
+                                        ++*g.writes;
+                                    });
+                                },
+                                false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Tweening, AMaterialTweenDiesWithItsMaterialAndKillFindsItByOwnerOrMaterial) {
+    auto gone = Material::Create("gone");
+    auto kept = Material::Create("kept");
+    Tween dies = MaterialTweens::Color(owner, gone.get(), Color::black(), 1.0f);
+    Tween byMaterial = MaterialTweens::Color(owner, kept.get(), Color::black(), 1.0f);
+    Tween byOwner = Value(1, 1.0f);
+    Frames(2);
+    gone.reset();
+    Frames(1);
+    EXPECT_FALSE(dies.IsActive());
+    EXPECT_EQ(Tweens::Kill(kept.get()), 1);
+    EXPECT_FALSE(byMaterial.IsActive());
+    EXPECT_TRUE(byOwner.IsActive());
+    EXPECT_EQ(Tweens::Kill(owner), 1);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 TEST_F(Tweening, NonAutoKilledTweenWaitsAtItsEndAndRestartsFromItsFirstStart) {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace engine {
+namespace engine::detail {
 
 class World {
 public:
@@ -84,4 +84,4 @@ private:
     bool sweepNeeded_ = false;
 };
 
-} // namespace engine
+} // namespace engine::detail

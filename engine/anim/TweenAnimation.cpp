@@ -1,7 +1,8 @@
-#include "engine/tween/TweenAnimation.h"
+#include "engine/anim/TweenAnimation.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/MaterialTweens.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 
@@ -37,7 +38,7 @@ Tween TweenAnimation::Make(const Entry& e) {
                               "' tweens a colour but the object has no MeshRenderer with a material");
             return {};
         }
-        t = Tweens::MaterialColor(material, e.endColor, e.duration);
+        t = MaterialTweens::Color(this, material, e.endColor, e.duration);
         break;
     }
     }

@@ -1,9 +1,9 @@
 #include "tests/support/EngineTest.h"
 
+#include "engine/anim/TweenAnimation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
 
 #include <gmock/gmock.h>

@@ -2,7 +2,7 @@
 // Internal to the pools: building a tagged copy that wakes only once it has been placed.
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
-#include "engine/core/World.h"
+#include "engine/core/detail/World.h"
 #include "engine/pool/PoolMember.h"
 
 namespace engine::detail {
