@@ -13,6 +13,7 @@
 #include "engine/files/Files.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
+#include "game/services/StateDump.h"
 
 #include <chrono>
 #include <filesystem>
@@ -61,6 +62,7 @@ int RunOnScreen(const engine::CommandLine& options, const std::vector<engine::Sc
     if (game) {
         try {
             content::RegisterAll(FindContentFolder(options.contentDir, argv0));
+            StateDump::Register();
         } catch (const content::ContentError& e) {
             return Fail(1, e.what());
         }
@@ -164,6 +166,7 @@ int main(int argc, char** argv) {
         return Fail(1, e.what());
     }
 
+    StateDump::Register();
     engine::PlayerPrefs::Load();
     engine::SceneManager::LoadScene(0);
     engine::HeadlessBackend backend;
