@@ -45,6 +45,10 @@ public:
 
     // Optional fields: whether the object has it at all.
     bool Has(std::string_view name) const;
+    // An optional field: `fallback` when absent, read as the plain form when present.
+    int Int(std::string_view name, int fallback) const { return Has(name) ? Int(name) : fallback; }
+    float Float(std::string_view name, float fallback) const { return Has(name) ? Float(name) : fallback; }
+    bool Bool(std::string_view name, bool fallback) const { return Has(name) ? Bool(name) : fallback; }
     // Whether the field is present and holds an object (for fields that take either a value or
     // an object of parts, such as a range {"min", "max"}).
     bool IsObject(std::string_view name) const;

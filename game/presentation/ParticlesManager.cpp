@@ -18,12 +18,12 @@ engine::ParticleSystem* ParticlesManager::Spawn(const ParticleData& data, const 
     return effect ? effect->GetComponentInChildren<engine::ParticleSystem>() : nullptr;
 }
 
-engine::ParticleSystem* ParticlesManager::PlayParticleOnce(Particles particleName,
-                                                           const engine::Vector3& position) {
+engine::ParticleSystem* ParticlesManager::PlayOnce(Particles particleName, const engine::Vector3& position,
+                                                   const engine::Quaternion* rotation) {
     const ParticleData* data = GetParticleData(particleName);
     if (!data || !data->particleObj)
         return nullptr;
-    engine::ParticleSystem* particle = Spawn(*data, position, nullptr);
+    engine::ParticleSystem* particle = Spawn(*data, position, rotation);
     if (!particle)
         return nullptr;
     particle->transform()->SetLocalScale(data->Scale());
@@ -33,18 +33,14 @@ engine::ParticleSystem* ParticlesManager::PlayParticleOnce(Particles particleNam
 }
 
 engine::ParticleSystem* ParticlesManager::PlayParticleOnce(Particles particleName,
+                                                           const engine::Vector3& position) {
+    return PlayOnce(particleName, position, nullptr);
+}
+
+engine::ParticleSystem* ParticlesManager::PlayParticleOnce(Particles particleName,
                                                            const engine::Vector3& position,
                                                            const engine::Quaternion& rotation) {
-    const ParticleData* data = GetParticleData(particleName);
-    if (!data || !data->particleObj)
-        return nullptr;
-    engine::ParticleSystem* particle = Spawn(*data, position, &rotation);
-    if (!particle)
-        return nullptr;
-    particle->transform()->SetLocalScale(data->Scale());
-    particle->Play();
-    StartRoutine(DespawnParticle(particle));
-    return particle;
+    return PlayOnce(particleName, position, &rotation);
 }
 
 engine::ParticleSystem* ParticlesManager::PlayParticleOnce(Particles particleName,

@@ -43,6 +43,9 @@ public:
     static engine::GameObject* EffectObject(engine::ParticleSystem* particle);
 
 private:
+    // Without a rotation, the template's root keeps its own.
+    engine::ParticleSystem* PlayOnce(Particles particleName, const engine::Vector3& position,
+                                     const engine::Quaternion* rotation);
     engine::ParticleSystem* Spawn(const ParticleData& data, const engine::Vector3& position,
                                   const engine::Quaternion* rotation);
 };

@@ -55,12 +55,10 @@ SystemSpec ReadSystem(const JsonFields& f) {
         s.position = f.Vec3("position");
     if (f.Has("main")) {
         const JsonFields m = f.Object("main");
-        if (m.Has("duration"))
-            s.main.duration = m.Float("duration");
+        s.main.duration = m.Float("duration", s.main.duration);
         if (!(s.main.duration > 0.0f))
             m.FailAt("duration", "must be above 0");
-        if (m.Has("loop"))
-            s.main.loop = m.Bool("loop");
+        s.main.loop = m.Bool("loop", s.main.loop);
         Range(m, "startDelay", s.main.startDelay);
         Range(m, "startLifetime", s.main.startLifetime);
         Range(m, "startSpeed", s.main.startSpeed);
@@ -71,10 +69,8 @@ SystemSpec ReadSystem(const JsonFields& f) {
         } else if (m.Has("startColor")) {
             s.main.startColor = engine::MinMaxColor(m.Rgba("startColor"));
         }
-        if (m.Has("gravityModifier"))
-            s.main.gravityModifier = m.Float("gravityModifier");
-        if (m.Has("maxParticles"))
-            s.main.maxParticles = m.Int("maxParticles");
+        s.main.gravityModifier = m.Float("gravityModifier", s.main.gravityModifier);
+        s.main.maxParticles = m.Int("maxParticles", s.main.maxParticles);
         if (m.Has("simulationSpace"))
             s.main.simulationSpace = Choice(m, "simulationSpace",
                                             {std::pair{"Local", engine::SimulationSpace::Local},
@@ -82,8 +78,7 @@ SystemSpec ReadSystem(const JsonFields& f) {
     }
     if (f.Has("emission")) {
         const JsonFields e = f.Object("emission");
-        if (e.Has("rateOverTime"))
-            s.emission.rateOverTime = e.Float("rateOverTime");
+        s.emission.rateOverTime = e.Float("rateOverTime", s.emission.rateOverTime);
         if (e.Has("bursts"))
             s.emission.bursts = e.ObjectList("bursts", 0, [](const JsonFields& b) {
                 return engine::ParticleSystem::Burst{b.Float("time"), b.Int("count")};
@@ -97,12 +92,9 @@ SystemSpec ReadSystem(const JsonFields& f) {
                                         std::pair{"Hemisphere", engine::ParticleShape::Hemisphere},
                                         std::pair{"Circle", engine::ParticleShape::Circle},
                                         std::pair{"Cone", engine::ParticleShape::Cone}});
-        if (sh.Has("radius"))
-            s.shape.radius = sh.Float("radius");
-        if (sh.Has("radiusThickness"))
-            s.shape.radiusThickness = sh.Float("radiusThickness");
-        if (sh.Has("angle"))
-            s.shape.angle = sh.Float("angle");
+        s.shape.radius = sh.Float("radius", s.shape.radius);
+        s.shape.radiusThickness = sh.Float("radiusThickness", s.shape.radiusThickness);
+        s.shape.angle = sh.Float("angle", s.shape.angle);
     }
     if (f.Has("colorOverLifetime")) {
         s.colorOverLifetime.enabled = true;

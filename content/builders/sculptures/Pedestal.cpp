@@ -106,8 +106,7 @@ Spec ReadSpec(const JsonFields& f) {
             ReadSize(c, spec.collider.shape);
         }
     }
-    if (f.Has("upgradeBounce"))
-        spec.upgradeBounce = f.Float("upgradeBounce");
+    spec.upgradeBounce = f.Float("upgradeBounce", spec.upgradeBounce);
     return spec;
 }
 

@@ -77,10 +77,8 @@ void ReadSculptureCoreFields(SculptureCore& core, const JsonFields& f) {
     const SculptureDataSO& data = *core._data;
 
     core._baseTemplates = RegisterPedestals(ContentPathOf(f.file()), f);
-    if (f.Has("_maxYPos"))
-        core._maxYPos = f.Float("_maxYPos");
-    if (f.Has("_baseMoveSpeed"))
-        core._baseMoveSpeed = f.Float("_baseMoveSpeed");
+    core._maxYPos = f.Float("_maxYPos", core._maxYPos);
+    core._baseMoveSpeed = f.Float("_baseMoveSpeed", core._baseMoveSpeed);
     core._pathCurve = ReadCurve(f, "_pathCurve");
 
     core._partTemplates.clear();
@@ -99,49 +97,40 @@ void ReadSculptureCoreFields(SculptureCore& core, const JsonFields& f) {
         f.FailAt("_maxPartsCount", "a sculpture holds at least 1 part");
     core._partSpawnLocalPos = f.Vec3("_partSpawnLocalPos");
 
-    if (f.Has("_partsCountToMerge"))
-        core._partsCountToMerge = f.Int("_partsCountToMerge");
+    core._partsCountToMerge = f.Int("_partsCountToMerge", core._partsCountToMerge);
     if (core._partsCountToMerge < 2)
         f.FailAt("_partsCountToMerge",
                  "a merge joins at least 2 parts, found " + std::to_string(core._partsCountToMerge));
-    if (f.Has("_partIndexToMergeTo"))
-        core._partIndexToMergeTo = f.Int("_partIndexToMergeTo");
+    core._partIndexToMergeTo = f.Int("_partIndexToMergeTo", core._partIndexToMergeTo);
     if (core._partIndexToMergeTo < 0 || core._partIndexToMergeTo >= core._partsCountToMerge)
         f.FailAt("_partIndexToMergeTo", "must name a member of the merge group, 0 to " +
                                             std::to_string(core._partsCountToMerge - 1) + ", found " +
                                             std::to_string(core._partIndexToMergeTo));
 
-    if (f.Has("_zoomOnParts"))
-        core._zoomOnParts = f.Bool("_zoomOnParts");
+    core._zoomOnParts = f.Bool("_zoomOnParts", core._zoomOnParts);
     core._cameraZoomOnParts =
         f.FloatList("_cameraZoomOnParts", core._zoomOnParts ? std::size_t{core._maxPartsCount} + 1 : 0);
 
-    if (f.Has("_changeBaseColor"))
-        core._changeBaseColor = f.Bool("_changeBaseColor");
+    core._changeBaseColor = f.Bool("_changeBaseColor", core._changeBaseColor);
     core._baseColorLevels = f.RgbaList("_baseColorLevels", core._changeBaseColor ? 1 : 0);
-    if (f.Has("_changePartsColor"))
-        core._changePartsColor = f.Bool("_changePartsColor");
+    core._changePartsColor = f.Bool("_changePartsColor", core._changePartsColor);
     // A colour for every level a part can reach: the levels the income table pays.
     core._partColorLevels =
         f.RgbaList("_partColorLevels", core._changePartsColor ? data.IncomePartByLevel.size() : 0);
-    if (f.Has("_colorChangeDuration"))
-        core._colorChangeDuration = f.Float("_colorChangeDuration");
+    core._colorChangeDuration = f.Float("_colorChangeDuration", core._colorChangeDuration);
     core._mergeEffectSizes =
         f.Has("_mergeEffectSizes") ? f.FloatList("_mergeEffectSizes", 0) : std::vector<float>{};
 
-    if (f.Has("_desynchronizeIncomeNumbers"))
-        core._desynchronizeIncomeNumbers = f.Bool("_desynchronizeIncomeNumbers");
-    if (f.Has("_desynchronNumbersValue"))
-        core._desynchronNumbersValue = f.Float("_desynchronNumbersValue");
+    core._desynchronizeIncomeNumbers =
+        f.Bool("_desynchronizeIncomeNumbers", core._desynchronizeIncomeNumbers);
+    core._desynchronNumbersValue = f.Float("_desynchronNumbersValue", core._desynchronNumbersValue);
 
-    if (f.Has("_debugBottleNeck"))
-        core._debugBottleNeck = f.Bool("_debugBottleNeck");
+    core._debugBottleNeck = f.Bool("_debugBottleNeck", core._debugBottleNeck);
     core._bottleNeckPartsLevels = f.Has("_bottleNeckPartsLevels") || core._debugBottleNeck
                                       ? f.IntList("_bottleNeckPartsLevels", 0)
                                       : std::vector<int>{};
     CheckLevels(f, "_bottleNeckPartsLevels", core._bottleNeckPartsLevels);
-    if (f.Has("_debugCustomLevel"))
-        core._debugCustomLevel = f.Bool("_debugCustomLevel");
+    core._debugCustomLevel = f.Bool("_debugCustomLevel", core._debugCustomLevel);
     if (f.Has("_customLevel") || core._debugCustomLevel) {
         core._customLevel = f.Int("_customLevel");
         if (core._customLevel < 1)
@@ -180,16 +169,12 @@ void ReadSculpturePartFields(SculpturePart& part, const JsonFields& f) {
     part._brokenPartPath = f.Has("_brokenPartPath") ? f.String("_brokenPartPath") : std::string();
     if (!part._brokenPartTemplate && part._brokenPartPath.empty())
         f.FailAt("_brokenPartPath", "a part needs a _brokenPartTemplate or a _brokenPartPath to burst");
-    if (f.Has("_copyColorWhenBreak"))
-        part._copyColorWhenBreak = f.Bool("_copyColorWhenBreak");
+    part._copyColorWhenBreak = f.Bool("_copyColorWhenBreak", part._copyColorWhenBreak);
     if (part._copyColorWhenBreak && !part._partModel)
         f.FailAt("_copyColorWhenBreak", "copying the colour needs a _partModel with a renderer");
-    if (f.Has("_explosionForce"))
-        part._explosionForce = f.Float("_explosionForce");
-    if (f.Has("_explosionRadius"))
-        part._explosionRadius = f.Float("_explosionRadius");
-    if (f.Has("_explosionUpwardsModifier"))
-        part._explosionUpwardsModifier = f.Float("_explosionUpwardsModifier");
+    part._explosionForce = f.Float("_explosionForce", part._explosionForce);
+    part._explosionRadius = f.Float("_explosionRadius", part._explosionRadius);
+    part._explosionUpwardsModifier = f.Float("_explosionUpwardsModifier", part._explosionUpwardsModifier);
 }
 
 } // namespace content::sculptures
