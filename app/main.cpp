@@ -5,7 +5,6 @@
 #include "engine/backend/Script.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/ScreenBackend.h"
-#include "engine/backend/sdl/Showcase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -14,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
 #include "game/services/StateDump.h"
+#include "tools/showcase/Showcase.h"
 
 #include <chrono>
 #include <filesystem>
@@ -93,7 +93,7 @@ int RunOnScreen(const engine::CommandLine& options, const std::vector<engine::Sc
         engine::PlayerPrefs::Load();
         engine::SceneManager::LoadScene(0);
     } else if (options.showcase) {
-        engine::sdl::BuildShowcase();
+        showcase::Build();
     }
     const int status =
         options.script.empty() ? backend.RunInteractive() : backend.RunScript(script, std::cout, std::cerr);

@@ -8,8 +8,8 @@
 #include "bench/AllocationCounter.h"
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/ScreenBackend.h"
-#include "engine/backend/sdl/Showcase.h"
 #include "engine/runtime/Engine.h"
+#include "tools/showcase/Showcase.h"
 
 #include <SDL2/SDL_video.h>
 #include <benchmark/benchmark.h>
@@ -68,7 +68,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     sdl::ScreenBackend screen;
     if (!OpenScreen(screen, false, state))
         return;
-    sdl::BuildShowcase();
+    showcase::Build();
     // Past the first uploads and the particles' first cycle: the steady state.
     for (int i = 0; i < 180; ++i)
         screen.Step(1.0f / 60.0f, false);

@@ -20,6 +20,9 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <map>
 #include <memory>
 
@@ -75,12 +78,58 @@ bool ReadImage(const std::string& path, int& width, int& height, std::vector<uns
     return true;
 }
 
-const Sprite* Sprites::RegisterProcedural(std::string_view name, Vector2 size) {
+const Sprite* Sprites::RegisterShape(std::string_view name, SpriteShape shape, Vector2 size,
+                                     float cornerRadius) {
     Sprite* s = Slot(name);
     s->kind = Sprite::Kind::Procedural;
     s->path.clear();
     s->size = size;
+    s->shape = shape;
+    s->cornerRadius = shape == SpriteShape::Rounded ? std::max(0.0f, cornerRadius) : 0.0f;
     return s;
+}
+
+const Sprite* Sprites::RegisterIcon(std::string_view name, SpriteIcon icon, Vector2 size) {
+    Sprite* s = const_cast<Sprite*>(RegisterShape(name, SpriteShape::Icon, size));
+    s->icon = icon;
+    return s;
+}
+
+const Sprite* Sprites::RegisterProcedural(std::string_view name, Vector2 size) {
+    if (const auto icon = SpriteIconFromName(name))
+        return RegisterIcon(name, *icon, size);
+    if (name == "circle")
+        return RegisterCircle(name, size);
+    if (name.starts_with("rounded"))
+        return RegisterRounded(name, size, std::min(size.x, size.y) * 0.5f);
+    return RegisterShape(name, SpriteShape::Rectangle, size);
+}
+
+namespace {
+constexpr std::array<std::string_view, static_cast<std::size_t>(SpriteIcon::Count)> kIconNames = {
+    "coin", "video", "gear",       "sound_on",    "sound_off", "vibration_on", "vibration_off",
+    "hand", "lock",  "arrow_left", "arrow_right", "arrow_up",  "arrow_down"};
+
+std::string Normalised(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return out;
+}
+} // namespace
+
+std::optional<SpriteIcon> SpriteIconFromName(std::string_view name) {
+    const std::string wanted = Normalised(name);
+    for (std::size_t i = 0; i < kIconNames.size(); ++i)
+        if (Normalised(kIconNames[i]) == wanted)
+            return static_cast<SpriteIcon>(i);
+    return std::nullopt;
+}
+
+std::string_view SpriteIconName(SpriteIcon icon) {
+    const auto i = static_cast<std::size_t>(icon);
+    return i < kIconNames.size() ? kIconNames[i] : std::string_view("none");
 }
 
 const Sprite* Sprites::Find(std::string_view name) {

@@ -97,17 +97,6 @@ float Hand(vec2 p) {                                                   // a poin
     return d;
 }
 
-constexpr std::array<std::string_view, static_cast<std::size_t>(Icon::Count)> kNames = {
-    "coin", "video", "gear",       "sound_on",    "sound_off", "vibration_on", "vibration_off",
-    "hand", "lock",  "arrow_left", "arrow_right", "arrow_up",  "arrow_down"};
-
-std::string Normalised(std::string_view s) {
-    std::string out;
-    for (char c : s)
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    return out;
-}
 } // namespace
 
 float IconDistance(Icon icon, Vector2 p) {
@@ -176,19 +165,6 @@ float IconDistance(Icon icon, Vector2 p) {
         break;
     }
     return 1.0f;
-}
-
-std::optional<Icon> IconFromName(std::string_view name) {
-    const std::string wanted = Normalised(name);
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-        if (Normalised(kNames[i]) == wanted)
-            return static_cast<Icon>(i);
-    return std::nullopt;
-}
-
-std::string_view IconName(Icon icon) {
-    const auto i = static_cast<std::size_t>(icon);
-    return i < kNames.size() ? kNames[i] : std::string_view("none");
 }
 
 } // namespace engine::sdl

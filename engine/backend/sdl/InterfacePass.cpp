@@ -12,10 +12,6 @@
 namespace engine::sdl {
 
 namespace {
-bool StartsWith(const std::string& s, std::string_view prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
-
 UiBatch::Vertex MakeVertex(const UiElement& e, Vector2 local, Vector2 uv, float radius) {
     UiBatch::Vertex v{};
     const Vector2 screen = e.toScreen.Apply(local);
@@ -145,14 +141,17 @@ InterfacePass::Look InterfacePass::LookOf(const Sprite* sprite, Icon& icon, unsi
         picture = Picture(sprite);
         return picture ? Look::Picture : Look::Plain;
     }
-    if (auto found = IconFromName(sprite->name)) {
-        icon = *found;
+    switch (sprite->shape) {
+    case SpriteShape::Icon:
+        icon = sprite->icon;
         return Look::Icon;
-    }
-    if (StartsWith(sprite->name, "rounded"))
+    case SpriteShape::Rounded:
         return Look::Rounded;
-    if (sprite->name == "circle")
+    case SpriteShape::Circle:
         return Look::Circle;
+    case SpriteShape::Rectangle:
+        break;
+    }
     return Look::Plain;
 }
 
@@ -168,7 +167,7 @@ void InterfacePass::DrawImage(const UiElement& e) {
     float radius = 0;
     UiBatch::Mode mode = UiBatch::kShape;
     if (look == Look::Rounded)
-        radius = std::min(e.sprite->size.x, e.sprite->size.y) * 0.5f * e.pixelScale;
+        radius = e.sprite->cornerRadius * e.pixelScale;
     else if (look == Look::Circle)
         radius = 1e9f;
     else if (look == Look::Icon)

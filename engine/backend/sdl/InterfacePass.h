@@ -1,9 +1,8 @@
 #pragma once
 // Draws the laid-out interface of every canvas, back to front, over the 3D view:
-//   images: plain colour, rounded ("rounded..." procedural sprites: the sprite's size is the
-//           corner's diameter, as with a nine-sliced round sprite), circles ("circle"),
-//           procedural icons by name (Icons.h) and picture files; fills come cut from the
-//           interface layer and keep the shape's corners;
+//   images: the shape of their procedural sprite (plain, rounded, circle or icon, as
+//           engine/ui/Sprite.h declares them; icons are drawn by Icons.h) or their picture
+//           file; fills come cut from the interface layer and keep the shape's corners;
 //   text:   glyphs from a distance-field atlas of the label's font, rendered on first use.
 // Everything but pictures shares one atlas and one draw call.
 #include "engine/backend/sdl/Icons.h"

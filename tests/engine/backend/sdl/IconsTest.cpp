@@ -1,4 +1,4 @@
-// The procedural icons: names as content spells them, shapes that fill their box and stay in it.
+// The procedural icons: shapes that fill their box and stay in it.
 #include "engine/backend/sdl/Icons.h"
 #include "engine/backend/sdl/SdfAtlas.h"
 
@@ -8,18 +8,6 @@ using namespace engine;
 using namespace engine::sdl;
 
 namespace {
-
-TEST(Icons, NamesRoundTripAndIgnoreCaseAndSeparators) {
-    for (int i = 0; i < static_cast<int>(Icon::Count); ++i) {
-        const Icon icon = static_cast<Icon>(i);
-        EXPECT_EQ(IconFromName(IconName(icon)), icon) << IconName(icon);
-    }
-    EXPECT_EQ(IconFromName("SoundOff"), Icon::SoundOff);
-    EXPECT_EQ(IconFromName("vibration-on"), Icon::VibrationOn);
-    EXPECT_EQ(IconFromName("ARROW_LEFT"), Icon::ArrowLeft);
-    EXPECT_FALSE(IconFromName("rounded_button"));
-    EXPECT_FALSE(IconFromName(""));
-}
 
 // Every icon covers a fair part of its box, and its field has faded out at the cell's border,
 // so that neighbours in the atlas never show through.
@@ -33,11 +21,11 @@ TEST(Icons, EveryIconFillsItsBoxAndStaysInsideIt) {
         int inside = 0;
         for (auto v : field)
             inside += v >= 128;
-        EXPECT_GT(inside, inner * inner / 8) << IconName(icon);
-        EXPECT_LT(inside, inner * inner * 9 / 10) << IconName(icon);
+        EXPECT_GT(inside, inner * inner / 8) << SpriteIconName(icon);
+        EXPECT_LT(inside, inner * inner * 9 / 10) << SpriteIconName(icon);
         for (int k = 0; k < size; ++k)
             for (int border : {k, (size - 1) * size + k, k * size, k * size + size - 1})
-                ASSERT_LT(field[static_cast<std::size_t>(border)], 128) << IconName(icon);
+                ASSERT_LT(field[static_cast<std::size_t>(border)], 128) << SpriteIconName(icon);
     }
 }
 
@@ -59,8 +47,8 @@ TEST(Icons, ShapesHaveTheirHoles) {
         {Icon::Video, {-0.6f, 0.3f}, {-0.2f, 0.0f}},  // the body, and the play mark cut in it
     };
     for (const auto& c : cases) {
-        EXPECT_LT(IconDistance(c.icon, c.ink), 0.0f) << IconName(c.icon);
-        EXPECT_GT(IconDistance(c.icon, c.paper), 0.0f) << IconName(c.icon);
+        EXPECT_LT(IconDistance(c.icon, c.ink), 0.0f) << SpriteIconName(c.icon);
+        EXPECT_GT(IconDistance(c.icon, c.paper), 0.0f) << SpriteIconName(c.icon);
     }
 }
 

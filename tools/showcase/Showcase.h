@@ -6,8 +6,6 @@
 // counts its clicks.
 #include "engine/core/Math.h"
 
-namespace engine::sdl {
-
 namespace showcase {
 inline constexpr const char* kButton = "ShowcaseButton";
 inline constexpr const char* kLabel = "ShowcaseLabel";
@@ -19,13 +17,12 @@ inline constexpr const char* kLabelText = "Tap me";
 inline constexpr float kRingRadius = 1.5f;
 inline constexpr float kRingHeight = 1.6f;
 inline constexpr float kRingWidth = 0.42f;
-inline constexpr Color kRingColor{1.0f, 0.55f, 0.15f};
-inline constexpr Color kButtonColor{0.16f, 0.5f, 0.95f};
-inline constexpr Color kLabelColor{1.0f, 1.0f, 1.0f};
-inline constexpr Color kSky{0.55f, 0.75f, 0.95f};
-} // namespace showcase
+inline constexpr engine::Color kRingColor{1.0f, 0.55f, 0.15f};
+inline constexpr engine::Color kButtonColor{0.16f, 0.5f, 0.95f};
+inline constexpr engine::Color kLabelColor{1.0f, 1.0f, 1.0f};
+inline constexpr engine::Color kSky{0.55f, 0.75f, 0.95f};
 
 // Builds the scene into the running world (a camera, the sculpture, a canvas).
-void BuildShowcase();
+void Build();
 
-} // namespace engine::sdl
+} // namespace showcase

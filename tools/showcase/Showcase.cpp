@@ -1,6 +1,5 @@
-#include "engine/backend/sdl/Showcase.h"
+#include "tools/showcase/Showcase.h"
 
-#include "engine/backend/sdl/Icons.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/path/PathCreator.h"
@@ -21,10 +20,10 @@
 #include <array>
 #include <string>
 
-namespace engine::sdl {
+namespace showcase {
 
 namespace {
-using namespace showcase;
+using namespace engine;
 
 struct Spin : Component {
     float degreesPerSecond = 40.0f;
@@ -165,11 +164,12 @@ void BuildSculpture() {
 }
 
 void BuildInterface() {
-    const Sprite* panelSprite = Sprites::RegisterProcedural("rounded_panel", {72, 72});
-    const Sprite* buttonSprite = Sprites::RegisterProcedural("rounded_button", {120, 120});
-    const Sprite* circle = Sprites::RegisterProcedural("circle", {64, 64});
-    for (int i = 0; i < static_cast<int>(Icon::Count); ++i)
-        Sprites::RegisterProcedural(IconName(static_cast<Icon>(i)), {64, 64});
+    const Sprite* panelSprite = Sprites::RegisterRounded("rounded_panel", {72, 72}, 36);
+    const Sprite* buttonSprite = Sprites::RegisterRounded("rounded_button", {120, 120}, 60);
+    const Sprite* circle = Sprites::RegisterCircle("circle", {64, 64});
+    for (int i = 0; i < static_cast<int>(SpriteIcon::Count); ++i)
+        Sprites::RegisterIcon(SpriteIconName(static_cast<SpriteIcon>(i)), static_cast<SpriteIcon>(i),
+                              {64, 64});
 
     GameObject* canvasObject = GameObject::CreateWith<RectTransform>("Canvas");
     canvasObject->AddComponent<Canvas>();
@@ -184,9 +184,9 @@ void BuildInterface() {
     title->color = ink;
 
     // Every icon in a row, under the title.
-    const float step = 78.0f, first = -step * (static_cast<float>(Icon::Count) - 1) * 0.5f;
-    for (int i = 0; i < static_cast<int>(Icon::Count); ++i) {
-        const Sprite* s = Sprites::Find(IconName(static_cast<Icon>(i)));
+    const float step = 78.0f, first = -step * (static_cast<float>(SpriteIcon::Count) - 1) * 0.5f;
+    for (int i = 0; i < static_cast<int>(SpriteIcon::Count); ++i) {
+        const Sprite* s = Sprites::Find(SpriteIconName(static_cast<SpriteIcon>(i)));
         Picture("Icon", canvas, {0.5f, 0.0f}, {first + step * static_cast<float>(i), 300}, {64, 64}, s, ink);
     }
 
@@ -228,9 +228,9 @@ void BuildInterface() {
 }
 } // namespace
 
-void BuildShowcase() {
+void Build() {
     BuildSculpture();
     BuildInterface();
 }
 
-} // namespace engine::sdl
+} // namespace showcase

@@ -1,7 +1,7 @@
 // The showcase as a script sees it: screenshots with the backdrop at a corner, the button's
 // colour at its centre, the label's strokes, the ring where the camera projects it, and a
 // click that changes the label in the next screenshot.
-#include "engine/backend/sdl/Showcase.h"
+#include "tools/showcase/Showcase.h"
 #include "engine/backend/Script.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/core/Automation.h"
@@ -19,7 +19,7 @@
 
 using namespace engine;
 using namespace testing_support;
-namespace sc = engine::sdl::showcase;
+namespace sc = showcase;
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         if (!OpenSized(360, 640))
             return;
-        sdl::BuildShowcase();
+        showcase::Build();
     }
     int Run(const std::string& script) {
         const auto parsed = ParseScript(script);
