@@ -66,7 +66,10 @@ engine::GameObject* GameWindow::SpawnLabel(const engine::Template* labelTemplate
     if (std::find(_activeLabels.begin(), _activeLabels.end(), engine::Ref<engine::GameObject>(label)) ==
         _activeLabels.end())
         _activeLabels.emplace_back(label);
+    // Under the window the label keeps where it was spawned, at its authored size in the
+    // interface (keeping its world scale would undo the canvas's scaling to the screen).
     label->transform()->SetParent(transform(), true);
+    label->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
     return label;
 }
 

@@ -33,6 +33,10 @@ protected:
         EngineTest::SetUp();
         Application::persistentDataPath = TempDir();
     }
+    void TearDown() override {
+        Screen::width = 1080;
+        EngineTest::TearDown();
+    }
 
     MoneyHolder* MakeMoney() {
         GameObject* o = GameObject::CreateWith<RectTransform>("Money");

@@ -1,6 +1,7 @@
 // The game window on a live canvas: floating labels, confetti and the tutorial.
 #include "tests/game/interface/InterfaceScene.h"
 
+#include "engine/core/Screen.h"
 #include "engine/pool/Pools.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
@@ -95,12 +96,17 @@ TEST_F(GameWindowScene, ALevelChangeStopsTheTutorialWhereItIs) {
 }
 
 TEST_F(GameWindowScene, LabelsGoBackToThePoolAfterTheirTimeOrAtOnceOnALevelChange) {
+    // A half-size screen: the canvas scales its interface, labels included, to fit.
+    engine::Screen::width = 540;
+    engine::Screen::height = 960;
     Start(1, 0);
     GameWindow* w = Window();
     w->ShowIncomeLabel(1234, {0, 0, 0});
     ASSERT_EQ(w->ActiveLabels().size(), 1u);
     engine::GameObject* label = w->ActiveLabels()[0].Get();
     EXPECT_EQ(label->transform()->parent(), w->transform());
+    EXPECT_FLOAT_EQ(label->transform()->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(label->transform()->lossyScale().x, 0.5f);
     EXPECT_EQ(label->GetComponentInChildren<engine::Text>()->text, "+$1.23K");
     Seconds(2.05f);
     EXPECT_TRUE(w->ActiveLabels().empty());

@@ -9,6 +9,7 @@
 #include "content/builders/ui/Ui.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/pool/ObjectPool.h"
@@ -77,6 +78,8 @@ protected:
     }
     void TearDown() override {
         engine::Application::isPlaying = false;
+        engine::Screen::width = 1080;
+        engine::Screen::height = 1920;
         EngineTest::TearDown();
     }
 
