@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace content::ui {
 
@@ -58,12 +60,6 @@ Theme ReadTheme(const std::string& file) {
     return t;
 }
 
-const engine::Sprite* Procedural(const std::string& name, Vector2 size) {
-    if (const engine::Sprite* s = engine::Sprites::Find(name))
-        return s;
-    return engine::Sprites::RegisterProcedural(name, size);
-}
-
 } // namespace
 
 const Theme& GetTheme() {
@@ -77,18 +73,28 @@ void ResetTheme() {
     Loaded().reset();
 }
 
-// The renderer rounds a "rounded" sprite's corners by half its smaller side.
 const engine::Sprite* RoundedSprite(float radius) {
     const float r = std::max(1.0f, std::round(radius));
-    return Procedural("rounded_" + std::to_string(static_cast<int>(r)), {2 * r, 2 * r});
+    const std::string name = "ui_rounded_" + std::to_string(static_cast<int>(r));
+    if (const engine::Sprite* s = engine::Sprites::Find(name))
+        return s;
+    return engine::Sprites::RegisterRounded(name, {2 * r, 2 * r}, r);
 }
 
 const engine::Sprite* CircleSprite() {
-    return Procedural("circle", {64, 64});
+    if (const engine::Sprite* s = engine::Sprites::Find("ui_circle"))
+        return s;
+    return engine::Sprites::RegisterCircle("ui_circle", {64, 64});
 }
 
 const engine::Sprite* IconSprite(std::string_view icon) {
-    return Procedural(std::string(icon), {64, 64});
+    const std::optional<engine::SpriteIcon> found = engine::SpriteIconFromName(icon);
+    if (!found)
+        throw std::logic_error("no interface icon is called " + std::string(icon));
+    const std::string name = "ui_icon_" + std::string(engine::SpriteIconName(*found));
+    if (const engine::Sprite* s = engine::Sprites::Find(name))
+        return s;
+    return engine::Sprites::RegisterIcon(name, *found, {64, 64});
 }
 
 engine::RectTransform* Node(std::string_view name, engine::Transform* parent) {
