@@ -82,7 +82,7 @@ engine::Image* SettingRow(std::string_view name, engine::Transform* panel, float
                           std::string_view icon, Settings* settings, void (Settings::*action)()) {
     const Theme& t = GetTheme();
     ButtonParts row = MakeButton(name, panel, ButtonStyle::Plain, caption, icon);
-    Place(Rect(row.button), Anchor::Top, {0, y}, {GetTheme().bodySize * 11.0f, t.bodySize * 2.6f});
+    Place(Rect(row.button), Anchor::Top, {0, y}, Content().hud.settingsRowSize);
     row.label->alignment = engine::TextAlignment::Left;
     Fill(Rect(row.label), {t.gap * 2.5f + t.bodySize * 1.4f, 0, t.gap, 0});
     row.button->onClick.Add(settings, action);
@@ -105,15 +105,14 @@ void BuildSettings(engine::Transform* parent, const InterfaceContent& c) {
     engine::Text* title = Label("Title", Rect(panel), c.texts.settingsTitle, t.headingSize, t.ink,
                                 engine::TextAlignment::Center);
     Place(Rect(title), Anchor::Top, {0, t.gap}, {c.hud.settingsPanelSize.x, t.headingSize * 1.6f});
-    const float rowStep = t.bodySize * 2.6f + t.gap;
+    const float rowStep = c.hud.settingsRowSize.y + t.gap;
     const float first = t.gap * 2 + t.headingSize * 1.6f;
     settings->_soundsButton = SettingRow("SoundButton", Rect(panel), first, c.texts.sound, "sound_on",
                                          settings, &Settings::SwitchSound);
     settings->_vibroButton = SettingRow("VibroButton", Rect(panel), first + rowStep, c.texts.vibration,
                                         "vibration_on", settings, &Settings::SwitchVibro);
     ButtonParts privacy = MakeButton("PrivacyButton", Rect(panel), ButtonStyle::Secondary, c.texts.privacy);
-    Place(Rect(privacy.button), Anchor::Top, {0, first + 2 * rowStep},
-          {t.bodySize * 11.0f, t.bodySize * 2.6f});
+    Place(Rect(privacy.button), Anchor::Top, {0, first + 2 * rowStep}, c.hud.settingsRowSize);
     privacy.button->onClick.Add(settings, &Settings::OpenPrivacy);
     settings->_soundIcons = {IconSprite("sound_off"), IconSprite("sound_on")};
     settings->_vibroIcons = {IconSprite("vibration_off"), IconSprite("vibration_on")};
@@ -136,8 +135,7 @@ struct CardLook {
     engine::Color badgeColor;
 };
 
-void BuildCard(engine::Transform* parent, const CardLook& look, float x, const InterfaceContent& c,
-               UpgradesWindow* window) {
+void BuildCard(engine::Transform* parent, const CardLook& look, float x, const InterfaceContent& c) {
     const Theme& t = GetTheme();
     const auto& u = c.upgrades;
     const std::string suffix = look.suffix;
@@ -187,7 +185,6 @@ void BuildCard(engine::Transform* parent, const CardLook& look, float x, const I
     item->_buyButton = buy.button;
     item->_rwButton = rw;
     buy.button->onClick.Add(item, &UpgradesItem::Buy);
-    (void)window;
 }
 
 UpgradesWindow* BuildUpgrades(engine::Transform* parent, const InterfaceContent& c) {
@@ -196,12 +193,9 @@ UpgradesWindow* BuildUpgrades(engine::Transform* parent, const InterfaceContent&
     auto* window = root->gameObject()->AddComponent<UpgradesWindow>();
     const float step = c.upgrades.cardSize.x + t.gap;
     const auto& x = c.texts;
-    BuildCard(root, {Type::Parts, "Parts", &x.upgradeParts, &x.badgeParts, c.upgrades.badgeParts}, -step, c,
-              window);
-    BuildCard(root, {Type::Income, "Income", &x.upgradeIncome, &x.badgeIncome, c.upgrades.badgeIncome}, 0, c,
-              window);
-    BuildCard(root, {Type::Merge, "Merge", &x.upgradeMerge, &x.badgeMerge, c.upgrades.badgeMerge}, step, c,
-              window);
+    BuildCard(root, {Type::Parts, "Parts", &x.upgradeParts, &x.badgeParts, c.upgrades.badgeParts}, -step, c);
+    BuildCard(root, {Type::Income, "Income", &x.upgradeIncome, &x.badgeIncome, c.upgrades.badgeIncome}, 0, c);
+    BuildCard(root, {Type::Merge, "Merge", &x.upgradeMerge, &x.badgeMerge, c.upgrades.badgeMerge}, step, c);
     return window;
 }
 
@@ -219,14 +213,13 @@ ChangeLevelButton* BuildMapButton(engine::Transform* parent, bool next, const In
         // The price tag hangs under the arrow.
         engine::RectTransform* tag = Place(Node("Price", Rect(arrow.button)), Anchor::Bottom,
                                            {0, m.priceSize.y + t.gap * 0.5f}, m.priceSize);
-        engine::Image* chip = ImageOn(tag, RoundedSprite(m.priceSize.y * 0.5f), t.outline, false);
+        ImageOn(tag, RoundedSprite(m.priceSize.y * 0.5f), t.outline, false);
         engine::Text* price = Label("Value", tag, "", t.bodySize, t.gold, engine::TextAlignment::Center);
         auto* fit = tag->gameObject()->AddComponent<FitToText>();
         fit->_text = price;
         fit->_shape = tag;
         fit->_padding = {t.gap, 0};
         fit->_minSize = {m.priceSize.x * 0.5f, m.priceSize.y};
-        (void)chip;
         button->priceText = price;
     }
     arrow.button->gameObject()->SetActive(false);
@@ -244,7 +237,7 @@ engine::GameObject* BuildHint(std::string_view name, engine::Transform* parent, 
     engine::RectTransform* root = Fill(Node(name, parent));
     engine::Image* bubble = Panel("Bubble", root, c.hints.bubbleColor, t.panelRadius);
     bubble->raycastTarget = false;
-    Place(Rect(bubble), bubbleAnchor, {0, bubbleY}, {c.hints.bubbleWidth, t.bodySize * 3.4f});
+    Place(Rect(bubble), bubbleAnchor, {0, bubbleY}, c.hints.bubbleSize);
     engine::Text* label =
         Label("Text", Rect(bubble), text, t.bodySize, t.inkOnScreen, engine::TextAlignment::Center);
     label->wordWrap = true;
@@ -291,12 +284,13 @@ TWindow* BuildModal(std::string_view name, engine::Transform* parent, const std:
     engine::RectTransform* root = Fill(Node(name, parent));
     Backdrop("Backdrop", root);
     engine::Image* panel = Panel("Panel", root, t.panel, t.panelRadius);
-    Place(Rect(panel), Anchor::Center, {0, 0}, {t.bodySize * 18.0f, t.bodySize * 9.0f});
+    const InterfaceContent& c = Content();
+    Place(Rect(panel), Anchor::Center, {0, 0}, c.modalSize);
     engine::Text* heading =
         Label("Title", Rect(panel), title, t.titleSize, t.ink, engine::TextAlignment::Center);
-    Place(Rect(heading), Anchor::Top, {0, t.gap * 2}, {t.bodySize * 18.0f, t.titleSize * 1.5f});
+    Place(Rect(heading), Anchor::Top, {0, t.gap * 2}, {c.modalSize.x, t.titleSize * 1.5f});
     ButtonParts button = MakeButton(buttonName, Rect(panel), ButtonStyle::Accent, caption);
-    Place(Rect(button.button), Anchor::Bottom, {0, -t.gap * 2}, {t.bodySize * 10.0f, t.bodySize * 2.8f});
+    Place(Rect(button.button), Anchor::Bottom, {0, -t.gap * 2}, c.modalButtonSize);
     auto* window = root->gameObject()->AddComponent<TWindow>();
     button.button->onClick.Add(window, action);
     root->gameObject()->SetActive(false);
@@ -318,7 +312,7 @@ std::vector<engine::Ref<engine::ParticleSystem>> BuildConfetti(const InterfaceCo
         const float side = i < 2 ? -1.0f : 1.0f;
         engine::GameObject* o = engine::GameObject::Create("Burst", root->transform());
         o->transform()->SetLocalPosition({side * c.confetti.spread, -c.confetti.spread * 0.9f, 0.0f});
-        o->transform()->SetLocalRotation(engine::EulerToQuaternion({0.0f, 0.0f, side * 28.0f}));
+        o->transform()->SetLocalRotation(engine::EulerToQuaternion({0.0f, 0.0f, side * c.confetti.tilt}));
         auto* p = o->AddComponent<engine::ParticleSystem>();
         p->main.duration = 0.2f;
         p->main.loop = false;

@@ -102,6 +102,10 @@ InterfaceContent ReadInterfaceContent(const std::string& folder) {
     c.hud.incomeFontSize = hud.Size("incomeFontSize");
     c.hud.settingsButtonSize = hud.Vec2("settingsButtonSize");
     c.hud.settingsPanelSize = hud.Vec2("settingsPanelSize");
+    c.hud.settingsRowSize = hud.Vec2("settingsRowSize");
+    const UiFields modal = f.Object("windows");
+    c.modalSize = modal.Vec2("panelSize");
+    c.modalButtonSize = modal.Vec2("buttonSize");
 
     const UiFields up = f.Object("upgrades");
     c.upgrades.cardSize = up.Vec2("cardSize");
@@ -118,7 +122,7 @@ InterfaceContent ReadInterfaceContent(const std::string& folder) {
     c.mapButtons.aboveCards = map.Size("aboveCards");
 
     const UiFields hints = f.Object("hints");
-    c.hints.bubbleWidth = hints.Size("bubbleWidth");
+    c.hints.bubbleSize = hints.Vec2("bubbleSize");
     c.hints.handSize = hints.Vec2("handSize");
     c.hints.bob = hints.Float("bob");
     c.hints.bobLength = hints.Size("bobLength");
@@ -135,6 +139,7 @@ InterfaceContent ReadInterfaceContent(const std::string& folder) {
     c.confetti.distance = confetti.Size("distance");
     c.confetti.spread = confetti.Size("spread");
     c.confetti.gravity = confetti.Float("gravity");
+    c.confetti.tilt = confetti.Float("tilt");
     c.confetti.speed = Range(confetti, "speed");
     c.confetti.size = Range(confetti, "size");
     c.confetti.lifetime = Range(confetti, "lifetime");

@@ -54,7 +54,7 @@ struct InterfaceContent {
         float top = 0;
         engine::Vector2 moneySize, coinSize, incomeSize;
         float incomeFontSize = 0;
-        engine::Vector2 settingsButtonSize, settingsPanelSize;
+        engine::Vector2 settingsButtonSize, settingsPanelSize, settingsRowSize;
     } hud;
 
     struct Upgrades {
@@ -63,13 +63,16 @@ struct InterfaceContent {
         engine::Color badgeParts, badgeIncome, badgeMerge;
     } upgrades;
 
+    // The complete and fail windows' panel and button.
+    engine::Vector2 modalSize, modalButtonSize;
+
     struct MapButtons {
         engine::Vector2 size, priceSize;
         float aboveCards = 0;
     } mapButtons;
 
     struct Hints {
-        float bubbleWidth = 0;
+        engine::Vector2 bubbleSize;
         engine::Vector2 handSize;
         float bob = 0, bobLength = 0, handAngle = 0;
         engine::Color bubbleColor;
@@ -78,7 +81,7 @@ struct InterfaceContent {
     struct Confetti {
         std::vector<engine::Color> colors;
         int count = 0;
-        float distance = 0, spread = 0, gravity = 0;
+        float distance = 0, spread = 0, gravity = 0, tilt = 0;
         engine::Vector2 speed, size, lifetime;
     } confetti;
 };
