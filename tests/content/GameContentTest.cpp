@@ -111,6 +111,11 @@ TEST_F(GameContent, LevelsNeedTheirSculptureAndTheGameConfigurationCoversEveryLe
          [](Json& j) { j["systems"][0]["shape"]["shapeType"] = "Star"; }},
         {"Configs/CameraRig", "orbit.maxDistance", [](Json& j) { j["orbit"]["maxDistance"] = 1.0; }},
         {"Configs/CameraRig", "_horizontalFoV", [](Json& j) { j["_horizontalFoV"] = 200.0; }},
+        {"Configs/GameConfig", "_level",
+         [](Json& j) {
+             j["_debug"] = true;
+             j["_level"] = 2;
+         }},
     };
     for (const Case& c : cases) {
         Fresh();

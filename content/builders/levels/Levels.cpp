@@ -97,6 +97,12 @@ void Register() {
         g_levels.push_back(
             engine::Templates::Register(path, [spec](engine::GameObject& root) { Build(root, spec); }));
     }
+    // The debug start enters a configured level: it has to be one of them.
+    const GameConfigSO& config = ConfigAssets::GameConfig();
+    if (config.Debug() && static_cast<std::size_t>(config.Level()) >= g_levels.size())
+        throw ContentError(ConfigAssets::FileOf(kGameConfigPath) +
+                           ": field \"_level\": the debug start's level " + std::to_string(config.Level()) +
+                           " is not one of the " + std::to_string(g_levels.size()) + " levels");
 }
 
 } // namespace content::levels
