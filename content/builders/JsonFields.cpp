@@ -1,6 +1,7 @@
 #include "content/builders/JsonFields.h"
 
 #include "engine/files/Files.h"
+#include "engine/files/TextExcerpt.h"
 
 #include <cfloat>
 #include <climits>
@@ -9,17 +10,25 @@
 namespace content {
 
 Json ReadJsonFile(const std::string& path) {
-    const auto text = engine::Files::ReadAllText(path);
-    if (!text)
-        throw ContentError(path + ": the file is missing or cannot be read");
+    const engine::Files::ReadResult file = engine::Files::Read(path, kMaxContentFileBytes);
+    if (file.status == engine::Files::ReadStatus::Missing)
+        throw ContentError(path + ": the file is missing");
+    if (!file.ok())
+        throw ContentError(path + ": cannot be read: " + file.error);
+    return ParseJsonText(file.text, path);
+}
+
+Json ParseJsonText(std::string_view text, const std::string& path) {
+    Json json;
     try {
-        Json json = Json::parse(*text);
-        if (!json.is_object())
-            throw ContentError(path + ": expected a JSON object at the top level");
-        return json;
-    } catch (const Json::parse_error& e) {
-        throw ContentError(path + ": not valid JSON (" + e.what() + ")");
+        json = Json::parse(text);
+    } catch (const Json::exception& e) {
+        // Syntax errors and numbers beyond what a double holds alike.
+        throw ContentError(path + ": not valid JSON (" + engine::TextExcerpt(e.what(), 160) + ")");
     }
+    if (!json.is_object())
+        throw ContentError(path + ": expected a JSON object at the top level");
+    return json;
 }
 
 JsonFields::JsonFields(const Json& object, std::string file, std::string where)
@@ -33,11 +42,13 @@ std::string JsonFields::Path(std::string_view name) const {
     return where_.empty() ? std::string(name) : where_ + "." + std::string(name);
 }
 
+// Structured values are named, not printed: content may nest them deeper than printing can go.
 std::string JsonFields::Shown(const Json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40)
-        text = text.substr(0, 37) + "...";
-    return text;
+    if (value.is_array())
+        return "an array";
+    if (value.is_object())
+        return "an object";
+    return engine::TextExcerpt(value.dump(), 40);
 }
 
 const Json& JsonFields::Field(std::string_view name) const {

@@ -16,8 +16,13 @@ namespace content {
 
 using Json = nlohmann::ordered_json;
 
+// A content file larger than this is refused as not ours.
+inline constexpr std::size_t kMaxContentFileBytes = 16 * 1024 * 1024;
+
 // The file's top-level JSON object.
 Json ReadJsonFile(const std::string& path);
+// The same from text already read; `path` names it in messages.
+Json ParseJsonText(std::string_view text, const std::string& path);
 
 class JsonFields {
 public:

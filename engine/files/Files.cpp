@@ -2,7 +2,10 @@
 
 #include "engine/core/Debug.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,9 +20,18 @@ namespace engine {
 
 namespace {
 Files::WriteHook g_hook = nullptr;
+Files::WriteFault g_fault = nullptr;
 
-std::string ErrorText() {
-    return std::strerror(errno);
+constexpr std::string_view kNoteName = "writes.pending";
+constexpr std::size_t kNoteLimit = 64 * 1024;
+
+std::string ErrorText(int error = errno) {
+    return std::strerror(error);
+}
+
+void Stage(Files::WriteStage stage, const std::string& path) {
+    if (g_hook)
+        g_hook(stage, path);
 }
 
 bool WriteFully(int fd, std::string_view text) {
@@ -38,12 +50,76 @@ bool WriteFully(int fd, std::string_view text) {
     return true;
 }
 
+std::string FolderOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
+}
+
 void SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+std::string TempOf(const std::string& path) {
+    return path + ".tmp";
+}
+
+// Writes and syncs `<path>.tmp`. On failure nothing is left behind and `error` says why.
+bool WriteTemp(const std::string& path, std::string_view text, std::string& error) {
+    const std::string folder = FolderOf(path);
+    if (!Files::EnsureDirectory(folder)) {
+        error = "could not create the folder " + folder;
+        return false;
+    }
+    const std::string temp = TempOf(path);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "could not write " + temp + ": " + ErrorText();
+        return false;
+    }
+    int failure = g_fault ? g_fault(path) : 0;
+    if (failure == 0 && !(WriteFully(fd, text) && ::fsync(fd) == 0))
+        failure = errno;
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure != 0) {
+        error = "could not write " + temp + ": " + ErrorText(failure);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool RenameTemp(const std::string& path, std::string& error) {
+    if (::rename(TempOf(path).c_str(), path.c_str()) != 0) {
+        error = "could not replace " + path + ": " + ErrorText();
+        return false;
+    }
+    return true;
+}
+
+std::string Digest(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ull; // FNV-1a
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(hash));
+    return hex;
+}
+
+bool Matches(const std::string& path, std::uint64_t size, const std::string& digest) {
+    const Files::ReadResult file = Files::Read(path, size);
+    return file.ok() && file.text.size() == size && Digest(file.text) == digest;
+}
+
+// A name the note may hold: a plain file of the note's own folder.
+bool PlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
 } // namespace
 
@@ -56,6 +132,48 @@ std::optional<std::string> Files::ReadAllText(const std::string& path) {
     if (in.bad())
         return std::nullopt;
     return buffer.str();
+}
+
+Files::ReadResult Files::Read(const std::string& path, std::size_t maxBytes) {
+    ReadResult result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+        result.error = ErrorText();
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        result.status = ReadStatus::Folder;
+        result.error = "it is a folder";
+        return result;
+    }
+    std::string text;
+    char buffer[64 * 1024];
+    result.status = ReadStatus::Ok;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result.status = ReadStatus::Unreadable;
+            result.error = ErrorText();
+            break;
+        }
+        if (n == 0)
+            break;
+        if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
+            result.status = ReadStatus::TooLarge;
+            result.error = "it holds more than " + std::to_string(maxBytes) + " bytes";
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (result.ok())
+        result.text = std::move(text);
+    return result;
 }
 
 bool Files::Exists(const std::string& path) {
@@ -87,46 +205,169 @@ std::string Files::Join(std::string_view folder, std::string_view name) {
 }
 
 bool Files::WriteAllText(const std::string& path, std::string_view text) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    if (!EnsureDirectory(folder)) {
-        Debug::LogWarning("Could not create the folder " + folder);
+    std::string error;
+    if (!WriteTemp(path, text, error)) {
+        Debug::LogWarning("Could not save: " + error);
         return false;
     }
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Debug::LogWarning("Could not write " + temp + ": " + ErrorText());
+    Stage(WriteStage::TempWritten, path);
+    if (!RenameTemp(path, error)) {
+        Debug::LogWarning("Could not save: " + error);
+        ::unlink(TempOf(path).c_str());
         return false;
     }
-    const bool written = WriteFully(fd, text) && ::fsync(fd) == 0;
-    const std::string writeError = written ? std::string() : ErrorText();
-    ::close(fd);
-    if (!written) {
-        Debug::LogWarning("Could not write " + temp + ": " + writeError);
-        ::unlink(temp.c_str());
+    Stage(WriteStage::Renamed, path);
+    SyncFolder(FolderOf(path));
+    return true;
+}
+
+std::string Files::PendingNotePath(const std::string& folder) {
+    return Join(folder, kNoteName);
+}
+
+bool Files::WriteAllTogether(const std::vector<FileText>& files, std::string& error) {
+    if (files.empty())
+        return true;
+    const std::string folder = FolderOf(files.front().path);
+    for (const FileText& file : files)
+        if (FolderOf(file.path) != folder)
+            throw std::invalid_argument("Files::WriteAllTogether: " + file.path + " is not in " + folder);
+    if (files.size() == 1) {
+        if (!WriteTemp(files[0].path, files[0].text, error))
+            return false;
+        Stage(WriteStage::TempWritten, files[0].path);
+        if (!RenameTemp(files[0].path, error)) {
+            ::unlink(TempOf(files[0].path).c_str());
+            return false;
+        }
+        Stage(WriteStage::Renamed, files[0].path);
+        SyncFolder(folder);
+        return true;
+    }
+
+    // An older change that a crash left unfinished goes first, so that its note cannot
+    // later be mistaken for this one.
+    FinishInterruptedWrites(folder);
+    std::size_t written = 0;
+    const auto dropTemps = [&] {
+        for (std::size_t i = 0; i < written; ++i)
+            ::unlink(TempOf(files[i].path).c_str());
+    };
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    for (const FileText& file : files) {
+        if (!WriteTemp(file.path, file.text, error)) {
+            dropTemps();
+            return false;
+        }
+        ++written;
+        Stage(WriteStage::TempWritten, file.path);
+        entries.push_back({{"name", std::filesystem::path(file.path).filename().string()},
+                           {"size", file.text.size()},
+                           {"digest", Digest(file.text)}});
+    }
+    const std::string note = PendingNotePath(folder);
+    const nlohmann::ordered_json noteJson = {{"files", std::move(entries)}};
+    if (!WriteTemp(note, noteJson.dump(), error) || !RenameTemp(note, error)) {
+        ::unlink(TempOf(note).c_str());
+        dropTemps();
         return false;
     }
-    if (g_hook)
-        g_hook(WriteStage::TempWritten, path);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        Debug::LogWarning("Could not replace " + path + ": " + ErrorText());
-        ::unlink(temp.c_str());
-        return false;
+    SyncFolder(folder);
+    Stage(WriteStage::NoteWritten, note);
+
+    // From here on the change has happened: what is not renamed now is at the next start.
+    for (const FileText& file : files) {
+        std::string renameError;
+        if (!RenameTemp(file.path, renameError)) {
+            Debug::LogWarning("Saved, but " + renameError + "; it is replaced at the next start");
+            return true;
+        }
+        Stage(WriteStage::Renamed, file.path);
     }
-    if (g_hook)
-        g_hook(WriteStage::Renamed, path);
+    SyncFolder(folder);
+    ::unlink(note.c_str());
     SyncFolder(folder);
     return true;
 }
 
+void Files::FinishInterruptedWrites(const std::string& folder) {
+    const std::string notePath = PendingNotePath(folder);
+    ReadResult note = Read(notePath, kNoteLimit);
+    if (note.status == ReadStatus::Missing)
+        return;
+    struct Entry {
+        std::string path;
+        std::uint64_t size;
+        std::string digest;
+    };
+    std::vector<Entry> entries;
+    const auto json = nlohmann::json::parse(note.text, nullptr, false);
+    bool readable = note.ok() && json.is_object() && json.contains("files") && json["files"].is_array();
+    if (readable) {
+        for (const auto& e : json["files"]) {
+            if (!(e.is_object() && e.contains("name") && e["name"].is_string() && e.contains("size") &&
+                  e["size"].is_number_unsigned() && e.contains("digest") && e["digest"].is_string() &&
+                  PlainName(e["name"].get<std::string>()))) {
+                readable = false;
+                break;
+            }
+            entries.push_back({Join(folder, e["name"].get<std::string>()), e["size"].get<std::uint64_t>(),
+                               e["digest"].get<std::string>()});
+        }
+    }
+    if (!readable) {
+        KeepAsCorrupt(notePath, "not a note of an unfinished save");
+        return;
+    }
+    // Each file is either still waiting beside its place or already renamed into it.
+    std::vector<const Entry*> toRename;
+    for (const Entry& e : entries) {
+        if (Matches(TempOf(e.path), e.size, e.digest))
+            toRename.push_back(&e);
+        else if (!Matches(e.path, e.size, e.digest))
+            Debug::LogWarning("The save interrupted in " + folder + " cannot be finished: " + e.path +
+                              " is neither the old nor the new version; it is left as it is");
+    }
+    for (const Entry* e : toRename) {
+        std::string error;
+        if (!RenameTemp(e->path, error)) {
+            Debug::LogWarning("The save interrupted in " + folder + " cannot be finished yet: " + error);
+            return;
+        }
+    }
+    SyncFolder(folder);
+    ::unlink(notePath.c_str());
+    SyncFolder(folder);
+    if (!toRename.empty())
+        Debug::Log("Finished the save that was interrupted in " + folder);
+}
+
 std::string Files::KeepAsCorrupt(const std::string& path, std::string_view reason) {
-    const std::string aside = path + ".corrupt";
-    if (::rename(path.c_str(), aside.c_str()) != 0) {
+    std::string aside;
+    int error = 0;
+    for (int n = 0; n < 100000; ++n) {
+        aside = path + ".corrupt" + (n == 0 ? std::string() : "." + std::to_string(n));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            error = 0;
+            break;
+        }
+        error = errno;
+        if (error == EINVAL || error == ENOSYS) {
+            // A file system without the no-replace rename: look first.
+            if (Exists(aside))
+                continue;
+            error = ::rename(path.c_str(), aside.c_str()) == 0 ? 0 : errno;
+            break;
+        }
+        if (error != EEXIST)
+            break;
+    }
+    if (error != 0) {
         Debug::LogWarning("Could not read " + path + " (" + std::string(reason) +
-                          ") and could not move it aside: " + ErrorText());
+                          ") and could not move it aside: " + ErrorText(error));
         return {};
     }
-    SyncFolder(std::filesystem::path(path).parent_path().string());
+    SyncFolder(FolderOf(path));
     Debug::LogWarning("Could not read " + path + " (" + std::string(reason) + "); kept it as " + aside +
                       " and went on from defaults");
     return aside;
@@ -134,6 +375,10 @@ std::string Files::KeepAsCorrupt(const std::string& path, std::string_view reaso
 
 void Files::SetWriteHook(WriteHook hook) {
     g_hook = hook;
+}
+
+void Files::SetWriteFault(WriteFault fault) {
+    g_fault = fault;
 }
 
 } // namespace engine

@@ -2,30 +2,148 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/files/Files.h"
+#include "engine/files/TextExcerpt.h"
 
 #include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 namespace engine {
 
 namespace {
+
+using Json = nlohmann::json;
+
+// The entries in the order their keys were first set, with an index for lookups, so that
+// neither loading nor a lookup grows with the square of the number of keys.
+class Entries {
+public:
+    const Json* Find(std::string_view key) const {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &items_[it->second].second;
+    }
+    Json& Slot(std::string_view key) {
+        auto it = index_.find(key);
+        if (it != index_.end())
+            return items_[it->second].second;
+        index_.emplace(std::string(key), items_.size());
+        items_.emplace_back(std::string(key), Json());
+        return items_.back().second;
+    }
+    bool Erase(std::string_view key) {
+        auto it = index_.find(key);
+        if (it == index_.end())
+            return false;
+        const std::size_t at = it->second;
+        index_.erase(it);
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
+        for (auto& [name, position] : index_)
+            if (position > at)
+                --position;
+        return true;
+    }
+    bool empty() const { return items_.empty(); }
+    void clear() {
+        items_.clear();
+        index_.clear();
+    }
+    std::string Dump() const {
+        std::string out = "{";
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            out += Json(items_[i].first).dump();
+            out += ':';
+            out += items_[i].second.dump();
+        }
+        out += '}';
+        return out;
+    }
+
+private:
+    std::vector<std::pair<std::string, Json>> items_;
+    std::map<std::string, std::size_t, std::less<>> index_;
+};
+
+// Reads the top-level members of the store's one object as they stream past. Values of the
+// three kinds the store holds are kept; the keys of any other are collected for a warning.
+class StoreReader {
+public:
+    explicit StoreReader(Entries& into) : into_(into) {}
+
+    bool null() { return Other("null"); }
+    bool boolean(bool) { return Other("true or false"); }
+    bool number_integer(Json::number_integer_t v) {
+        return v >= INT_MIN && v <= INT_MAX ? Keep(Json(v)) : Other("a whole number beyond 32 bits");
+    }
+    bool number_unsigned(Json::number_unsigned_t v) {
+        return v <= static_cast<Json::number_unsigned_t>(INT_MAX) ? Keep(Json(static_cast<int>(v)))
+                                                                  : Other("a whole number beyond 32 bits");
+    }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return Keep(Json(v)); }
+    bool string(Json::string_t& v) { return Keep(Json(std::move(v))); }
+    bool binary(Json::binary_t&) { return Other("binary"); }
+    bool start_object(std::size_t) {
+        if (depth_ == 0)
+            isObject_ = true;
+        else if (depth_ == 1)
+            Other("an object");
+        ++depth_;
+        return true;
+    }
+    bool end_object() { return --depth_, true; }
+    bool start_array(std::size_t) {
+        if (depth_ == 1)
+            Other("an array");
+        ++depth_;
+        return true;
+    }
+    bool end_array() { return --depth_, true; }
+    bool key(Json::string_t& k) {
+        if (depth_ == 1)
+            key_ = std::move(k);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    bool isObject() const { return isObject_; }
+    const std::vector<std::pair<std::string, std::string>>& dropped() const { return dropped_; }
+
+private:
+    bool Keep(Json value) {
+        if (depth_ == 1)
+            into_.Slot(key_) = std::move(value);
+        return true;
+    }
+    bool Other(const char* kind) {
+        if (depth_ == 1) {
+            into_.Erase(key_); // a later duplicate replaces an earlier entry, whatever it held
+            dropped_.emplace_back(key_, kind);
+        }
+        return true;
+    }
+
+    Entries& into_;
+    int depth_ = 0;
+    bool isObject_ = false;
+    std::string key_;
+    std::vector<std::pair<std::string, std::string>> dropped_;
+};
+
 struct State {
-    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    Entries values;
     bool dirty = false;
+    // Files handed to SaveTogether and not on disk yet.
+    std::vector<Files::FileText> due;
+    bool failing = false; // the last write failed (and was warned about)
 };
 State& S() {
     static State state;
     return state;
-}
-
-const nlohmann::ordered_json* Lookup(std::string_view key) {
-    auto& values = S().values;
-    auto it = values.find(key);
-    return it == values.end() ? nullptr : &*it;
 }
 
 // The shortest decimal that reads back as this float, so 0.1f is stored as 0.1.
@@ -35,6 +153,17 @@ double ShortestDecimal(float value) {
     *result.ptr = '\0';
     return std::strtod(buffer, nullptr);
 }
+
+std::string Names(const std::vector<std::pair<std::string, std::string>>& dropped) {
+    std::string text;
+    const std::size_t shown = std::min<std::size_t>(dropped.size(), 5);
+    for (std::size_t i = 0; i < shown; ++i)
+        text += (i > 0 ? ", '" : "'") + TextExcerpt(dropped[i].first, 40) + "' (" + dropped[i].second + ")";
+    if (dropped.size() > shown)
+        text += " and " + std::to_string(dropped.size() - shown) + " more";
+    return text;
+}
+
 } // namespace
 
 std::string PlayerPrefs::FilePath() {
@@ -43,50 +172,55 @@ std::string PlayerPrefs::FilePath() {
 
 void PlayerPrefs::Load() {
     State& s = S();
-    s.values = nlohmann::ordered_json::object();
+    s.values.clear();
     s.dirty = false;
+    s.due.clear();
+    s.failing = false;
     if (Application::persistentDataPath.empty())
         return;
+    Files::FinishInterruptedWrites(Application::persistentDataPath);
     const std::string path = FilePath();
-    auto text = Files::ReadAllText(path);
-    if (!text)
+    const Files::ReadResult file = Files::Read(path, kMaxFileBytes);
+    if (file.status == Files::ReadStatus::Missing)
         return;
-    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Files::KeepAsCorrupt(path, parsed.is_discarded() ? "not valid JSON" : "not a JSON object");
+    if (!file.ok()) {
+        Files::KeepAsCorrupt(path, file.error);
         return;
     }
-    for (auto& [key, value] : parsed.items()) {
-        const bool fitsInt = (value.is_number_integer() && value.get<long long>() >= INT_MIN &&
-                              value.get<long long>() <= INT_MAX) &&
-                             !(value.is_number_unsigned() && value.get<unsigned long long>() > INT_MAX);
-        if (fitsInt || value.is_number_float() || value.is_string()) {
-            s.values[key] = value;
-        } else {
-            Debug::LogWarning("Dropped preference '" + key + "' from " + path +
-                              ": not an int, float or string");
-            s.dirty = true;
-        }
+    StoreReader reader(s.values);
+    const bool parsed = Json::sax_parse(file.text, &reader);
+    if (!parsed || !reader.isObject()) {
+        s.values.clear();
+        Files::KeepAsCorrupt(path, parsed ? "not a JSON object" : "not valid JSON");
+        return;
     }
+    if (reader.dropped().empty())
+        return;
+    Debug::LogWarning("Dropped " + std::to_string(reader.dropped().size()) + " preference(s) from " + path +
+                      " that are not an int, float or string: " + Names(reader.dropped()));
+    // The original goes aside before the store is written again without them.
+    s.dirty = true;
+    if (!Files::KeepAsCorrupt(path, "preferences of types the store does not hold").empty())
+        Save();
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
-    const auto* v = Lookup(key);
+    const Json* v = S().values.Find(key);
     return v && v->is_number_integer() ? v->get<int>() : defaultValue;
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
-    const auto* v = Lookup(key);
+    const Json* v = S().values.Find(key);
     return v && v->is_number_float() ? static_cast<float>(v->get<double>()) : defaultValue;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-    const auto* v = Lookup(key);
+    const Json* v = S().values.Find(key);
     return v && v->is_string() ? v->get<std::string>() : std::string(defaultValue);
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
-    auto& slot = S().values[std::string(key)];
+    Json& slot = S().values.Slot(key);
     if (!(slot.is_number_integer() && slot.get<int>() == value)) {
         slot = value;
         S().dirty = true;
@@ -95,7 +229,7 @@ void PlayerPrefs::SetInt(std::string_view key, int value) {
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
     const double stored = ShortestDecimal(value);
-    auto& slot = S().values[std::string(key)];
+    Json& slot = S().values.Slot(key);
     if (!(slot.is_number_float() && slot.get<double>() == stored)) {
         slot = stored;
         S().dirty = true;
@@ -103,7 +237,7 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    auto& slot = S().values[std::string(key)];
+    Json& slot = S().values.Slot(key);
     if (!(slot.is_string() && slot.get_ref<const std::string&>() == value)) {
         slot = std::string(value);
         S().dirty = true;
@@ -111,42 +245,72 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
-    return Lookup(key) != nullptr;
+    return S().values.Find(key) != nullptr;
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    if (S().values.erase(std::string(key)) > 0)
+    if (S().values.Erase(key))
         S().dirty = true;
 }
 
 void PlayerPrefs::DeleteAll() {
     if (!S().values.empty()) {
-        S().values = nlohmann::ordered_json::object();
+        S().values.clear();
         S().dirty = true;
     }
 }
 
+std::string PlayerPrefs::Serialized() {
+    return S().values.Dump();
+}
+
 bool PlayerPrefs::Save() {
     State& s = S();
-    if (!s.dirty)
+    if (!s.dirty && s.due.empty())
         return true;
     if (Application::persistentDataPath.empty()) {
         Debug::LogWarning("PlayerPrefs: no data folder is set; preferences are not saved");
         return false;
     }
-    if (!Files::WriteAllText(FilePath(), s.values.dump()))
+    std::vector<Files::FileText> files = s.due;
+    if (s.dirty)
+        files.push_back({FilePath(), Serialized()});
+    std::string error;
+    if (!Files::WriteAllTogether(files, error)) {
+        if (!s.failing)
+            Debug::LogWarning("Could not save to " + Application::persistentDataPath + ": " + error +
+                              "; the game goes on and tries again at the next save");
+        s.failing = true;
         return false;
+    }
+    if (s.failing)
+        Debug::Log("Saved to " + Application::persistentDataPath + " again");
+    s.failing = false;
     s.dirty = false;
+    s.due.clear();
     return true;
 }
 
+bool PlayerPrefs::SaveTogether(std::vector<Files::FileText> files) {
+    State& s = S();
+    // Newer contents of a file replace the due ones.
+    for (Files::FileText& file : files) {
+        std::erase_if(s.due, [&](const Files::FileText& d) { return d.path == file.path; });
+        s.due.push_back(std::move(file));
+    }
+    return Save();
+}
+
 bool PlayerPrefs::HasUnsavedChanges() {
-    return S().dirty;
+    return S().dirty || !S().due.empty();
 }
 
 void PlayerPrefs::Clear() {
-    S().values = nlohmann::ordered_json::object();
-    S().dirty = false;
+    State& s = S();
+    s.values.clear();
+    s.dirty = false;
+    s.due.clear();
+    s.failing = false;
 }
 
 } // namespace engine

@@ -1,17 +1,28 @@
 #pragma once
 // The key-value preference store, kept in `<data folder>/prefs.json` as one JSON object: ints
-// as JSON integers, floats as numbers with a fraction, strings as strings. Loaded at start-up,
-// written by Save (and by the engine on pause and quit) only when something changed.
+// as JSON integers, floats as numbers with a fraction, strings as strings, in the order the
+// keys were first set. Loaded at start-up, written by Save (and by the engine on pause and
+// quit) only when something changed.
+#include "engine/files/Files.h"
+
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 class PlayerPrefs {
 public:
-    // Reads the store of Application::persistentDataPath. A file that cannot be parsed is kept
-    // aside as prefs.json.corrupt and the store starts empty; a single entry of a type the
-    // store does not hold is dropped with a warning.
+    // A store larger than this is not one of ours: it is kept aside like an unreadable one.
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+
+    // Reads the store of Application::persistentDataPath, after finishing a save of that
+    // folder that a crash interrupted. A file that cannot be parsed (or is too large) is kept
+    // aside as prefs.json.corrupt (numbered when older copies exist) and the store starts
+    // empty. Entries of a type the store does not hold (true, null, arrays, objects, whole
+    // numbers beyond 32 bits) are dropped with a warning; the original is kept aside first
+    // and the store is written again without them.
     static void Load();
     static std::string FilePath();
 
@@ -26,10 +37,19 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    // Writes the store atomically when it changed since the last load or save. False when a
-    // write was needed and failed.
+    // Writes the store atomically when it changed since the last load or save, together with
+    // the files handed to SaveTogether that are not written yet. False when a write was needed
+    // and failed; the files on disk are then as they were, and the next Save tries again. The
+    // first failure after a good save is warned about, the ones after it are not, until a
+    // save gets through.
     static bool Save();
+    // Saves the store and these files of the data folder as one: after a crash either all of
+    // them are new or none is. Files that cannot be written now stay due and go with the
+    // store's next Save, so that the store never reaches the disk without them.
+    static bool SaveTogether(std::vector<Files::FileText> files);
     static bool HasUnsavedChanges();
+    // The file as Save writes it.
+    static std::string Serialized();
     // Forgets everything in memory without touching the file (engine reset).
     static void Clear();
 };

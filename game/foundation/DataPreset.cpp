@@ -1,5 +1,7 @@
 #include "game/foundation/DataPreset.h"
 
+#include "engine/files/TextExcerpt.h"
+
 #include <nlohmann/json.hpp>
 
 #include <climits>
@@ -19,6 +21,15 @@ bool ReadLevel(const Json& value, int& out) {
         return false;
     out = static_cast<int>(level);
     return true;
+}
+
+// Structured values are named, not printed: a line may nest them deeper than printing can go.
+std::string Shown(const Json& value) {
+    if (value.is_array())
+        return "an array";
+    if (value.is_object())
+        return "an object";
+    return engine::TextExcerpt(value.dump(), 40);
 }
 } // namespace
 
@@ -55,7 +66,7 @@ std::optional<DataPreset> DataPreset::FromJson(std::string_view text, const Data
         for (const auto& level : *it) {
             int value = 0;
             if (!ReadLevel(level, value)) {
-                error = "\"SculptureParts\" holds " + level.dump() + ", not a part level";
+                error = "\"SculptureParts\" holds " + Shown(level) + ", not a part level";
                 return std::nullopt;
             }
             record.SculptureParts.push_back(value);
@@ -73,7 +84,7 @@ std::optional<DataPreset> DataPreset::FromJson(std::string_view text, const Data
             if (member == it->end())
                 continue;
             if (!ReadLevel(*member, record.Upgrades.*field)) {
-                error = std::string("\"Upgrades.") + name + "\" holds " + member->dump() +
+                error = std::string("\"Upgrades.") + name + "\" holds " + Shown(*member) +
                         ", not an upgrade level";
                 return std::nullopt;
             }

@@ -3,11 +3,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/files/Files.h"
+#include "engine/files/TextExcerpt.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
 #include "game/economy/LevelsManager.h"
 #include "game/foundation/GameStatusHelper.h"
 #include "game/sculptures/SculptureCore.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -36,6 +39,11 @@ State& Raw() {
     return state;
 }
 
+Saves::SaveObserver& Observer() {
+    static Saves::SaveObserver observer;
+    return observer;
+}
+
 // Only the plain decimal digits a save writes; `out` is left alone otherwise.
 bool ParseCoins(std::string_view text, std::uint64_t& out) {
     const char* end = text.data() + text.size();
@@ -61,13 +69,13 @@ std::string EncodeRecords(const std::vector<DataPreset>& records) {
 // the good records survive even if the game never gets to save.
 std::vector<DataPreset> ReadRecords(const std::string& path) {
     std::vector<DataPreset> records;
-    const auto text = engine::Files::ReadAllText(path);
-    if (!text) {
-        engine::Files::KeepAsCorrupt(path, "it cannot be read");
+    const engine::Files::ReadResult file = engine::Files::Read(path, Saves::kMaxDataFileBytes);
+    if (!file.ok()) {
+        engine::Files::KeepAsCorrupt(path, file.error);
         return records;
     }
     int damaged = 0;
-    std::string_view rest = *text;
+    std::string_view rest = file.text;
     while (!rest.empty()) {
         const std::size_t newline = rest.find('\n');
         std::string_view line = rest.substr(0, newline);
@@ -144,8 +152,8 @@ void Load(State& s) {
         const std::string text = PlayerPrefs::GetString(key, "");
         if (!ParseCoins(text, s.CoinsList[static_cast<std::size_t>(i)]))
             engine::Debug::LogWarning("The coins of level " + std::to_string(i) + " (\"" + key + "\" = \"" +
-                                      text + "\") are not a whole number; level " + std::to_string(i) +
-                                      " starts with 0 coins");
+                                      engine::TextExcerpt(text) + "\") are not a whole number; level " +
+                                      std::to_string(i) + " starts with 0 coins");
     }
 
     GameStatusHelper::Create();
@@ -262,9 +270,26 @@ bool Saves::Save() {
     record.SculptureParts = sculpture->GetPartsLevels();
     engine::Debug::Log(JoinLevels(record.SculptureParts));
 
-    const bool recordsWritten = engine::Files::WriteAllText(FILE_PATH(), EncodeRecords(s.Datas));
-    const bool prefsWritten = PlayerPrefs::Save();
-    return recordsWritten && prefsWritten;
+    if (const auto& observer = Observer())
+        observer(SaveStage::Begin, false, StateJson());
+    const bool written = PlayerPrefs::SaveTogether({{FILE_PATH(), EncodeRecords(s.Datas)}});
+    if (const auto& observer = Observer())
+        observer(SaveStage::End, written, {});
+    return written;
+}
+
+std::string Saves::StateJson() {
+    State& s = S();
+    std::string datas = "[";
+    for (std::size_t i = 0; i < s.Datas.size(); ++i)
+        datas += (i > 0 ? "," : "") + s.Datas[i].ToJson();
+    datas += "]";
+    return "{\"level\":" + std::to_string(s.Level) + ",\"coins\":" + nlohmann::json(s.CoinsList).dump() +
+           ",\"tutorStep\":" + std::to_string(s.TutorStep) + ",\"datas\":" + datas + "}";
+}
+
+void Saves::SetSaveObserver(SaveObserver observer) {
+    Observer() = std::move(observer);
 }
 
 void Saves::Unload() {

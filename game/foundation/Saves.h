@@ -11,8 +11,11 @@
 // record; each is named in a warning, and a damaged data file is kept as `data.corrupt`.
 #include "game/foundation/DataPreset.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tovalin::Saves {
@@ -47,11 +50,26 @@ public:
     static void Data(const DataPreset& value);
 
     // Writes everything: settings and coins to the preference store, the current sculpture's
-    // part levels into the current record, every record to the data file; then flushes the
-    // preference store. Each file is replaced atomically. Does nothing without a live sculpture
-    // (nothing to record: storage keeps the previous save). False when nothing or not
-    // everything was written.
+    // part levels into the current record, every record to the data file, and flushes the
+    // preference store with it. The two files are replaced as one: after a crash at any moment
+    // the next start finds both new or both old. Does nothing without a live sculpture (nothing
+    // to record: storage keeps the previous save). False when nothing was written; a save that
+    // cannot reach the disk (a full disk, a read-only folder) leaves the old files as they
+    // were, is warned about once, and the next save tries again.
     static bool Save();
+
+    // A data file larger than this is not one of ours: it is kept aside as damaged.
+    static constexpr std::size_t kMaxDataFileBytes = 256 * 1024;
+
+    // What a save is about: the state as one JSON object with the automation dump's names
+    // ("level", "coins", "tutorStep", "datas").
+    static std::string StateJson();
+    // Told when a save begins to write (with StateJson of what it writes) and when it has
+    // ended (with whether it reached the disk), so that tools outside the game can check the
+    // next start against the last save that got through.
+    enum class SaveStage { Begin, End };
+    using SaveObserver = std::function<void(SaveStage stage, bool written, std::string_view state)>;
+    static void SetSaveObserver(SaveObserver observer);
 
     // Forgets everything in memory; the next use loads again. The engine reset does this.
     static void Unload();

@@ -76,7 +76,11 @@ TEST_F(Storage, EntriesOfUnknownTypesAreDroppedOthersKept) {
     EXPECT_FALSE(PlayerPrefs::HasKey("B"));
     EXPECT_FALSE(PlayerPrefs::HasKey("C"));
     EXPECT_FALSE(PlayerPrefs::HasKey("E"));
-    EXPECT_EQ(WarningCount(), 3);
+    // One warning names the dropped entries, one the copy kept of the original.
+    EXPECT_EQ(WarningCount(), 2);
+    EXPECT_EQ(Read(PlayerPrefs::FilePath() + ".corrupt"),
+              R"({"A":1,"B":[1,2],"C":true,"D":"x","E":99999999999})");
+    EXPECT_EQ(Read(PlayerPrefs::FilePath()), R"({"A":1,"D":"x"})");
 }
 
 // A crash right after the temporary file is complete, before it replaces the real one.
