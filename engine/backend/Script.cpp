@@ -1,5 +1,7 @@
 #include "engine/backend/Script.h"
 
+#include "engine/files/TextExcerpt.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -64,9 +66,13 @@ ScriptParse ParseScript(std::string_view text) {
         }
         auto fail = [&](std::string_view why) {
             std::ostringstream msg;
-            msg << "line " << lineNumber << ": " << Trim(raw) << ": " << why;
+            msg << "line " << lineNumber << ": " << TextExcerpt(Trim(raw)) << ": " << why;
             result.error = msg.str();
         };
+        if (raw.size() > ScriptLimits::kMaxLineBytes) {
+            fail("longer than " + std::to_string(ScriptLimits::kMaxLineBytes) + " characters");
+            return result;
+        }
         const auto words = Words(line);
         const std::string_view verb = words[0];
         const std::size_t args = words.size() - 1;
@@ -76,8 +82,10 @@ ScriptParse ParseScript(std::string_view text) {
 
         auto point = [&](K kind) {
             double x, y;
-            if (args != 2 || !ParseNumber(words[1], x) || !ParseNumber(words[2], y))
-                return fail("expected two pixel coordinates X Y"), false;
+            const auto inRange = [](double v) { return std::fabs(v) <= ScriptLimits::kMaxCoordinate; };
+            if (args != 2 || !ParseNumber(words[1], x) || !ParseNumber(words[2], y) || !inRange(x) ||
+                !inRange(y))
+                return fail("expected two pixel coordinates X Y, each from -16384 to 16384"), false;
             c.kind = kind;
             c.point = {static_cast<float>(x), static_cast<float>(y)};
             return true;
@@ -93,12 +101,14 @@ ScriptParse ParseScript(std::string_view text) {
 
         bool ok = true;
         if (verb == "wait") {
-            if (args != 1 || !ParseNumber(words[1], c.seconds) || c.seconds < 0)
-                ok = (fail("expected a number of seconds, 0 or more"), false);
+            if (args != 1 || !ParseNumber(words[1], c.seconds) || c.seconds < 0 ||
+                c.seconds > ScriptLimits::kMaxWaitSeconds)
+                ok = (fail("expected a number of seconds from 0 to 1000000"), false);
             c.kind = K::Wait;
         } else if (verb == "frames") {
-            if (args != 1 || !ParseInteger(words[1], c.count) || c.count < 0)
-                ok = (fail("expected a number of frames, 0 or more"), false);
+            if (args != 1 || !ParseInteger(words[1], c.count) || c.count < 0 ||
+                c.count > ScriptLimits::kMaxFrames)
+                ok = (fail("expected a whole number of frames from 0 to 60000000"), false);
             c.kind = K::Frames;
         } else if (verb == "tap") {
             ok = point(K::Tap);

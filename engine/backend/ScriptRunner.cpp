@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Automation.h"
+#include "engine/files/TextExcerpt.h"
 #include "engine/runtime/Engine.h"
 
 #include <nlohmann/json.hpp>
@@ -52,7 +53,8 @@ ScriptOutcome ScriptRunner::Run(const std::vector<ScriptCommand>& commands, Scri
         case K::Click: {
             auto centre = Automation::LocateUi(c.text);
             if (!centre) {
-                err << "line " << c.line << ": click " << c.text << ": no active UI object with that name\n";
+                err << "line " << c.line << ": click " << TextExcerpt(c.text)
+                    << ": no active UI object with that name\n";
                 return {3, false};
             }
             Input::QueuePointerDown(*centre);
