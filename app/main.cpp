@@ -1,24 +1,19 @@
 // sculpture-idle: the game. On screen by default; --headless runs it on a virtual clock for
 // automation. Every option is described by --help.
+#include "app/CommandLine.h"
+#include "app/DataFolder.h"
+#include "app/StartUp.h"
 #include "content/builders/Content.h"
-#include "engine/backend/CommandLine.h"
-#include "engine/backend/Script.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/ScreenBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
-#include "engine/files/Files.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
-#include "game/services/StateDump.h"
 #include "tools/showcase/Showcase.h"
 
 #include <chrono>
-#include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,46 +22,38 @@
 
 namespace {
 
-std::string FindContentFolder(const std::string& requested, const char* argv0) {
-    if (!requested.empty())
-        return requested;
-    // Next to an installed executable first, then the source tree it was built from.
-    std::error_code ec;
-    const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-    if (!ec) {
-        for (const auto& candidate :
-             {exe.parent_path() / "content",
-              exe.parent_path().parent_path() / "share" / "sculpture-idle" / "content"})
-            if (std::filesystem::is_directory(candidate, ec))
-                return candidate.string();
+// The platform's per-user folder, made when asked for.
+std::string PlatformDataFolder() {
+    app::IgnoreInvalidXdgDataHome();
+    if (char* pref = SDL_GetPrefPath(app::kOrganisation, app::kProduct)) {
+        std::string path = pref;
+        SDL_free(pref);
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        return path;
     }
-    (void)argv0;
-    return SCULPTURE_SOURCE_CONTENT_DIR;
+    return app::DefaultDataDir();
 }
 
-int Fail(int code, const std::string& message) {
-    std::cerr << "sculpture-idle: " << message << '\n';
-    return code;
+// The scene goes before the program's statics: objects alive at exit (a canvas, a running
+// routine) must leave the registries they are in while those still exist.
+void TearDown() {
+    engine::Engine::Reset();
 }
 
 // The window: the game, the renderer showcase, or a window that only clears.
-int RunOnScreen(const engine::CommandLine& options, const std::vector<engine::ScriptCommand>& script,
-                const char* argv0) {
+int RunOnScreen(const app::CommandLine& options, const app::Request& request, std::ostream& err) {
     engine::sdl::ScreenOptions screen;
     if (options.width > 0) {
         screen.width = options.width;
         screen.height = options.height;
     }
     screen.clearOnly = options.clearOnly;
+    screen.title = app::kTitle;
     const bool game = !options.showcase && !options.clearOnly;
-    if (game) {
-        try {
-            content::RegisterAll(FindContentFolder(options.contentDir, argv0));
-            StateDump::Register();
-        } catch (const content::ContentError& e) {
-            return Fail(1, e.what());
-        }
-    }
+    if (game)
+        if (auto failed = app::LoadContent(options))
+            return *failed;
 
 #ifdef __EMSCRIPTEN__
     // A page runs its frames after main() has unwound: the window must outlive this call there.
@@ -76,30 +63,35 @@ int RunOnScreen(const engine::CommandLine& options, const std::vector<engine::Sc
 #endif
     std::string error;
     if (!backend.Open(screen, error))
-        return Fail(1, error);
+        return app::Fail(1, error);
     if (game) {
-        // Only now that the window is open: the platform's folder is created when asked for.
-        if (!options.dataDir.empty()) {
-            engine::Application::persistentDataPath = options.dataDir;
-        } else if (char* pref = SDL_GetPrefPath("Tovalin", "SculptureIdle")) {
-            std::string path = pref;
-            SDL_free(pref);
-            while (path.size() > 1 && path.back() == '/')
-                path.pop_back();
-            engine::Application::persistentDataPath = path;
-        } else {
-            engine::Application::persistentDataPath = engine::DefaultDataDir();
-        }
-        engine::PlayerPrefs::Load();
-        engine::SceneManager::LoadScene(0);
+        // Only now that the window is open: the platform's folder is made when asked for.
+        const std::string folder = options.dataDir.empty() ? PlatformDataFolder() : options.dataDir;
+        if (auto refused = app::CheckDataFolder(folder))
+            return *refused;
+        app::StartGame(folder);
     } else if (options.showcase) {
         showcase::Build();
     }
     const int status =
-        options.script.empty() ? backend.RunInteractive() : backend.RunScript(script, std::cout, std::cerr);
-    // The scene goes before the program's statics: objects alive at exit (a canvas, a running
-    // routine) must leave the registries they are in while those still exist.
-    engine::Engine::Reset();
+        options.script.empty() ? backend.RunInteractive() : backend.RunScript(request.script, std::cout, err);
+    TearDown();
+    return status;
+}
+
+int RunHeadless(const app::CommandLine& options, const app::Request& request, std::ostream& err) {
+    const std::string folder = options.dataDir.empty() ? app::DefaultDataDir() : options.dataDir;
+    if (options.dataDir.empty())
+        if (auto refused = app::CheckDataFolder(folder))
+            return *refused;
+    engine::Screen::width = options.width > 0 ? options.width : 1080;
+    engine::Screen::height = options.height > 0 ? options.height : 1920;
+    if (auto failed = app::LoadContent(options))
+        return *failed;
+    app::StartGame(folder);
+    engine::HeadlessBackend backend;
+    const int status = backend.Run(request.script, std::cout, err);
+    TearDown();
     return status;
 }
 
@@ -107,70 +99,35 @@ int RunOnScreen(const engine::CommandLine& options, const std::vector<engine::Sc
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const engine::CommandLineParse parsed = engine::ParseCommandLine(args);
+    const app::CommandLineParse parsed = app::ParseCommandLine(args);
     if (!parsed.ok())
-        return Fail(2, parsed.error + " (see --help)");
-    const engine::CommandLine& options = parsed.options;
+        return app::Fail(2, parsed.error + " (see --help)");
+    const app::CommandLine& options = parsed.options;
     if (options.help) {
-        std::cout << engine::Usage();
+        std::cout << app::Usage();
         return 0;
     }
     if (options.version) {
-        std::cout << "sculpture-idle " << engine::Application::version() << '\n';
+        std::cout << app::kProgram << ' ' << engine::Application::version() << '\n';
         return 0;
     }
 
-    // Everything that can be wrong with the request is found before anything runs, so that a
-    // refused run leaves the data folder as it was.
-    std::vector<engine::ScriptCommand> script;
-    const bool scripted = options.headless || !options.script.empty();
-    if (scripted) {
-        std::string text;
-        if (options.script.empty() || options.script == "-") {
-            text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        } else {
-            auto file = engine::Files::ReadAllText(options.script);
-            if (!file)
-                return Fail(2, "cannot read the script " + options.script);
-            text = std::move(*file);
-        }
-        engine::ScriptParse parse = engine::ParseScript(text);
-        if (!parse.ok())
-            return Fail(2, "script " + parse.error);
-        if (options.headless)
-            for (const auto& c : parse.commands)
-                if (c.kind == engine::ScriptCommand::Kind::Screenshot)
-                    return Fail(2, "line " + std::to_string(c.line) +
-                                       ": screenshot needs the on-screen backend; run without --headless");
-        script = std::move(parse.commands);
-    }
-    if (options.headless && (options.showcase || options.clearOnly))
-        return Fail(2, std::string(options.showcase ? "--showcase" : "--clear-only") +
-                           " draws on screen; it cannot run with --headless");
+    app::Request request;
+    if (auto refused = app::CheckRequest(options, request))
+        return *refused;
 
     engine::Random::InitState(options.seed.value_or(
         options.headless
             ? 0u
             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
 
-    if (!options.headless)
-        return RunOnScreen(options, script, argv[0]);
-
-    engine::Application::persistentDataPath =
-        options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
-    engine::Screen::width = options.width > 0 ? options.width : 1080;
-    engine::Screen::height = options.height > 0 ? options.height : 1920;
+    // Errors found while the game runs are lines of the program's like any other.
+    app::PrefixedLines prefixed(std::cerr);
+    std::ostream err(&prefixed);
     try {
-        content::RegisterAll(FindContentFolder(options.contentDir, argv[0]));
+        return options.headless ? RunHeadless(options, request, err) : RunOnScreen(options, request, err);
     } catch (const content::ContentError& e) {
-        return Fail(1, e.what());
+        // Content read only when it is first used (a template built mid-run).
+        return app::Fail(1, e.what());
     }
-
-    StateDump::Register();
-    engine::PlayerPrefs::Load();
-    engine::SceneManager::LoadScene(0);
-    engine::HeadlessBackend backend;
-    const int status = backend.Run(script, std::cout, std::cerr);
-    engine::Engine::Reset();
-    return status;
 }

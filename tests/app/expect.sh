@@ -21,3 +21,9 @@ expect_in() { # file fragment description
     failures=$((failures + 1))
   fi
 }
+expect_one_error_line() { # description: the last run's standard error is one line, of the program's
+  if [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -q '^sculpture-idle: ' "$work/err"; then
+    echo "FAIL: $1: wanted one line starting with the program's name:"; head -c 600 "$work/err"; echo
+    failures=$((failures + 1))
+  fi
+}

@@ -31,6 +31,13 @@ printf 'screenshot %s/a.png\ndump\n' "$work/game.png" >"$work/badshot.txt"
 expect_status 2 "screenshot into a file's path" "$exe" --data-dir "$data" --script "$work/badshot.txt"
 expect_in "$work/err" "$work/game.png/a.png" "the failed screenshot is named"
 
+# An empty XDG_DATA_HOME counts as unset: the folder goes under HOME, as headless runs have it.
+printf 'frames 1\n' >"$work/one.txt"
+expect_status 0 "empty XDG_DATA_HOME on screen" env XDG_DATA_HOME= HOME="$work/home" "$exe" --script "$work/one.txt"
+if [ ! -d "$work/home/.local/share/Tovalin/SculptureIdle" ] || [ -e /Tovalin ]; then
+  echo "FAIL: with an empty XDG_DATA_HOME the data folder is not under HOME"; failures=$((failures + 1))
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"; exit 1
 fi

@@ -32,7 +32,7 @@ struct ScreenOptions {
     // A window that only clears and presents: no renderer, no sound (a measurement baseline).
     bool clearOnly = false;
     bool sound = true;
-    std::string title = "Sculpture Idle";
+    std::string title; // set by the application
 };
 
 class ScreenBackend : public ScriptFrontend, private FrameRenderer {

@@ -1,5 +1,4 @@
 #include "engine/backend/Script.h"
-#include "engine/backend/CommandLine.h"
 #include "engine/backend/ScriptRunner.h"
 
 #include <gtest/gtest.h>
@@ -61,33 +60,53 @@ TEST(ScriptParsing, WaitSecondsBecomeFramesAtSixtyPerSecond) {
     EXPECT_EQ(ScriptRunner::FramesFor(0.0), 0);
 }
 
-TEST(CommandLineParsing, OptionsAndErrors) {
-    auto ok = ParseCommandLine({"--headless", "--data-dir", "d", "--content", "c", "--seed", "7", "--size",
-                                "720x1280", "--script", "-"});
-    ASSERT_TRUE(ok.ok()) << ok.error;
-    EXPECT_TRUE(ok.options.headless);
-    EXPECT_EQ(ok.options.dataDir, "d");
-    EXPECT_EQ(ok.options.contentDir, "c");
-    EXPECT_EQ(ok.options.seed, 7u);
-    EXPECT_EQ(ok.options.width, 720);
-    EXPECT_EQ(ok.options.height, 1280);
-    EXPECT_EQ(ok.options.script, "-");
-
+TEST(ScriptParsing, NumbersBeyondTheLimitsAreRefused) {
     struct Case {
-        std::vector<std::string> args;
-        const char* fragment;
-    } bad[] = {{{"--bogus"}, "--bogus"},
-               {{"--seed", "-3"}, "-3"},
-               {{"--size", "100"}, "100"},
-               {{"--size", "8x8"}, "8x8"},
-               {{"--data-dir"}, "--data-dir"},
-               {{"--script", ""}, "--script"},
-               {{"--showcase", "--clear-only"}, "exclude"}};
-    for (const auto& c : bad) {
-        auto r = ParseCommandLine(c.args);
-        EXPECT_FALSE(r.ok());
-        EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+        const char* script;
+        bool ok;
+    } cases[] = {
+        {"wait 1000000", true},
+        {"wait 1000000.5", false},
+        {"wait 1e17", false},
+        {"wait 1e18", false},
+        {"wait nan", false},
+        {"wait inf", false},
+        {"frames 60000000", true},
+        {"frames 60000001", false},
+        {"frames 9223372036854775807", false},
+        {"frames 99999999999999999999", false},
+        {"tap 16384 -16384", true},
+        {"tap 16385 0", false},
+        {"tap 1e300 1e300", false},
+        {"move 0 -1e39", false},
+        {"down nan 1", false},
+    };
+    for (const auto& c : cases) {
+        const auto p = ParseScript(c.script);
+        EXPECT_EQ(p.ok(), c.ok) << c.script << ": " << p.error;
+        if (!c.ok) {
+            EXPECT_NE(p.error.find("line 1: "), std::string::npos) << p.error;
+        }
     }
+    EXPECT_EQ(ScriptRunner::FramesFor(ScriptLimits::kMaxWaitSeconds), ScriptLimits::kMaxFrames);
+}
+
+TEST(ScriptParsing, AnErrorQuotesAShortEscapedPrefixOfTheLine) {
+    const std::string controls = std::string("jump \x01\x1b[2J") + '\0' + "x";
+    auto p = ParseScript(controls);
+    ASSERT_FALSE(p.ok());
+    EXPECT_NE(p.error.find("jump \\x01\\x1b[2J\\x00x"), std::string::npos) << p.error;
+    EXPECT_EQ(p.error.find('\0'), std::string::npos);
+
+    const std::string longName = "click " + std::string(1'000'000, 'A');
+    p = ParseScript(longName);
+    ASSERT_FALSE(p.ok());
+    EXPECT_LT(p.error.size(), 200u) << "a megabyte line is quoted, not copied";
+    EXPECT_NE(p.error.find("longer than 4096"), std::string::npos) << p.error;
+
+    p = ParseScript("tap " + std::string(3000, '9') + " 1");
+    ASSERT_FALSE(p.ok());
+    EXPECT_LT(p.error.size(), 200u);
 }
 
 } // namespace

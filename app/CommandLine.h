@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace app {
 
 struct CommandLine {
     bool headless = false;
@@ -18,7 +18,8 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     int width = 0;
     int height = 0;
-    std::string script; // file, "-" for standard input, empty for none
+    std::string script;       // file, "-" for standard input, empty for none
+    std::string saveReport;   // file that each save reports to, empty for none
 };
 
 struct CommandLineParse {
@@ -29,8 +30,5 @@ struct CommandLineParse {
 
 CommandLineParse ParseCommandLine(const std::vector<std::string>& args);
 std::string Usage();
-// Where the data folder is when --data-dir is not given: $XDG_DATA_HOME (or ~/.local/share)
-// /Tovalin/SculptureIdle.
-std::string DefaultDataDir();
 
-} // namespace engine
+} // namespace app

@@ -1,0 +1,158 @@
+#include "app/CommandLine.h"
+
+#include "engine/files/TextExcerpt.h"
+
+#include <charconv>
+#include <functional>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string::npos)
+        return false;
+    const char* b = s.data();
+    auto r1 = std::from_chars(b, b + x, w);
+    auto r2 = std::from_chars(b + x + 1, b + s.size(), h);
+    return r1.ec == std::errc() && r1.ptr == b + x && r2.ec == std::errc() && r2.ptr == b + s.size() &&
+           w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + engine::TextExcerpt(text) + "'";
+}
+
+// A flag sets a switch; an option with a value reads it (and returns an error text, empty when
+// the value is good).
+struct Flag {
+    std::string_view name;
+    bool CommandLine::*field;
+};
+struct Valued {
+    std::string_view name;
+    std::function<std::string(CommandLine&, const std::string&)> read;
+};
+
+std::string Folder(std::string& into, const std::string& value, std::string_view option) {
+    if (value.empty())
+        return "option " + std::string(option) + " needs a folder";
+    into = value;
+    return {};
+}
+
+const Flag kFlags[] = {
+    {"--headless", &CommandLine::headless},
+    {"--help", &CommandLine::help},
+    {"-h", &CommandLine::help},
+    {"--version", &CommandLine::version},
+    {"--showcase", &CommandLine::showcase},
+    {"--clear-only", &CommandLine::clearOnly},
+};
+
+const Valued kValued[] = {
+    {"--data-dir", [](CommandLine& o, const std::string& v) { return Folder(o.dataDir, v, "--data-dir"); }},
+    {"--content", [](CommandLine& o, const std::string& v) { return Folder(o.contentDir, v, "--content"); }},
+    {"--script",
+     [](CommandLine& o, const std::string& v) {
+         if (v.empty())
+             return std::string("option --script needs a file or -");
+         o.script = v;
+         return std::string();
+     }},
+    {"--save-report",
+     [](CommandLine& o, const std::string& v) {
+         if (v.empty())
+             return std::string("option --save-report needs a file");
+         o.saveReport = v;
+         return std::string();
+     }},
+    {"--seed",
+     [](CommandLine& o, const std::string& v) {
+         std::uint64_t seed = 0;
+         auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+         if (v.empty() || ec != std::errc() || p != v.data() + v.size())
+             return "option --seed: " + Quoted(v) + " is not a whole number from 0 to 18446744073709551615";
+         o.seed = seed;
+         return std::string();
+     }},
+    {"--size",
+     [](CommandLine& o, const std::string& v) {
+         if (!ParseSize(v, o.width, o.height))
+             return "option --size: " + Quoted(v) + " is not WIDTHxHEIGHT (16 to 16384 pixels)";
+         return std::string();
+     }},
+};
+
+// "-" alone means standard input; anything else that starts with a dash is taken for an option
+// the user forgot to give a value before.
+bool LooksLikeOption(const std::string& value) {
+    return value.size() > 1 && value[0] == '-';
+}
+
+} // namespace
+
+CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLineParse result;
+    CommandLine& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool known = false;
+        for (const Flag& flag : kFlags)
+            if (a == flag.name) {
+                o.*flag.field = true;
+                known = true;
+            }
+        for (const Valued& option : kValued) {
+            if (known || a != option.name)
+                continue;
+            known = true;
+            if (i + 1 >= args.size()) {
+                result.error = "option " + a + " needs a value";
+                return result;
+            }
+            const std::string& value = args[++i];
+            if (LooksLikeOption(value)) {
+                result.error = "option " + a + " needs a value, not the option " + Quoted(value) +
+                               " (write ./" + engine::TextExcerpt(value) + " for a file of that name)";
+                return result;
+            }
+            result.error = option.read(o, value);
+            if (!result.ok())
+                return result;
+        }
+        if (!known) {
+            result.error = "unknown option " + Quoted(a);
+            return result;
+        }
+    }
+    if (o.showcase && o.clearOnly)
+        result.error = "options --showcase and --clear-only exclude each other";
+    return result;
+}
+
+std::string Usage() {
+    return "usage: sculpture-idle [options]\n"
+           "  --headless          run without a window on a virtual clock (automation, tests)\n"
+           "  --data-dir DIR      folder for the saved game and preferences\n"
+           "  --content DIR       folder of authored content (default: the installed content)\n"
+           "  --seed N            seed of the random numbers\n"
+           "  --size WxH          screen size in pixels (default 540x960 on screen, 1080x1920 headless)\n"
+           "  --script FILE|-     automation script to run; - is standard input. With --headless and\n"
+           "                      no --script, the script is read from standard input (end it with\n"
+           "                      Ctrl-D on a terminal)\n"
+           "  --save-report FILE  append one JSON line to FILE when each save begins and ends\n"
+           "  --showcase          open the renderer showcase instead of the game\n"
+           "  --clear-only        open a window that only clears (measurement baseline)\n"
+           "  --help              this text\n"
+           "  --version           the version\n"
+           "script commands, one a line (# comments): wait SECONDS, frames N, tap X Y, down X Y,\n"
+           "  move X Y, up X Y, click NAME, key NAME, pause, resume, focus 0|1, quit, dump,\n"
+           "  screenshot FILE (on screen only)\n"
+           "exit status: 0 done, 1 bad content or no display, 2 bad option or script line,\n"
+           "  3 click on an unknown or inactive UI object\n";
+}
+
+} // namespace app
