@@ -4,7 +4,7 @@
 #include "tests/support/EngineTest.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/files/Files.h"
