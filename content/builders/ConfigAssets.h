@@ -6,6 +6,8 @@
 #include "game/foundation/RingsScluptureDataSO.h"
 #include "game/foundation/SculptureDataSO.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,10 @@ inline constexpr std::string_view kMedusaSculptureDataPath = "Configs/MedusaScul
 GameConfigSO ReadGameConfig(const std::string& file);
 SculptureDataSO ReadSculptureData(const std::string& file);
 RingsScluptureDataSO ReadRingsSculptureData(const std::string& file);
+// The same from a file's JSON already parsed; `file` names it in messages.
+GameConfigSO ReadGameConfig(const nlohmann::ordered_json& json, const std::string& file);
+SculptureDataSO ReadSculptureData(const nlohmann::ordered_json& json, const std::string& file);
+RingsScluptureDataSO ReadRingsSculptureData(const nlohmann::ordered_json& json, const std::string& file);
 
 // What the game indexes by level: an unlock price for every level after the first and one more
 // for the next-map button of the last level, and a camera for every level.

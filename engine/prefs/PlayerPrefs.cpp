@@ -56,9 +56,10 @@ public:
         for (std::size_t i = 0; i < items_.size(); ++i) {
             if (i > 0)
                 out += ',';
-            out += Json(items_[i].first).dump();
+            // Text that is not UTF-8 is stored with replacement characters rather than refused.
+            out += Json(items_[i].first).dump(-1, ' ', false, Json::error_handler_t::replace);
             out += ':';
-            out += items_[i].second.dump();
+            out += items_[i].second.dump(-1, ' ', false, Json::error_handler_t::replace);
         }
         out += '}';
         return out;
@@ -187,21 +188,36 @@ void PlayerPrefs::Load() {
         Files::KeepAsCorrupt(path, file.error);
         return;
     }
-    StoreReader reader(s.values);
-    const bool parsed = Json::sax_parse(file.text, &reader);
-    if (!parsed || !reader.isObject()) {
-        s.values.clear();
-        Files::KeepAsCorrupt(path, parsed ? "not a JSON object" : "not valid JSON");
+    const TextLoad loaded = LoadText(file.text);
+    if (!loaded.parsed) {
+        Files::KeepAsCorrupt(path, loaded.problem);
         return;
     }
-    if (reader.dropped().empty())
+    if (loaded.dropped.empty())
         return;
-    Debug::LogWarning("Dropped " + std::to_string(reader.dropped().size()) + " preference(s) from " + path +
-                      " that are not an int, float or string: " + Names(reader.dropped()));
+    Debug::LogWarning("Dropped " + std::to_string(loaded.dropped.size()) + " preference(s) from " + path +
+                      " that are not an int, float or string: " + Names(loaded.dropped));
     // The original goes aside before the store is written again without them.
     s.dirty = true;
     if (!Files::KeepAsCorrupt(path, "preferences of types the store does not hold").empty())
         Save();
+}
+
+PlayerPrefs::TextLoad PlayerPrefs::LoadText(std::string_view text) {
+    State& s = S();
+    s.values.clear();
+    TextLoad result;
+    StoreReader reader(s.values);
+    const bool parsed = Json::sax_parse(text, &reader);
+    if (!parsed || !reader.isObject()) {
+        s.values.clear();
+        result.problem = parsed ? "not a JSON object" : "not valid JSON";
+        return result;
+    }
+    result.parsed = true;
+    result.dropped = reader.dropped();
+    s.dirty = !result.dropped.empty();
+    return result;
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {

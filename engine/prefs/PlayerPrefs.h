@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,16 @@ public:
     // and the store is written again without them.
     static void Load();
     static std::string FilePath();
+
+    struct TextLoad {
+        bool parsed = false; // the text is one JSON object
+        std::string problem; // why not: "not valid JSON", "not a JSON object"
+        // Entries dropped for their type: key and what it held.
+        std::vector<std::pair<std::string, std::string>> dropped;
+    };
+    // Replaces the store in memory with the entries of `text`, as Load reads a file, without
+    // touching the disk. An unparsable text leaves the store empty.
+    static TextLoad LoadText(std::string_view text);
 
     // Getters return the default when the key is missing or holds another type.
     static int GetInt(std::string_view key, int defaultValue = 0);

@@ -100,4 +100,24 @@ std::optional<DataPreset> DataPreset::FromJson(std::string_view text, const Data
     return record;
 }
 
+std::vector<DataPreset> DataPreset::FromLines(std::string_view text, std::vector<DamagedLine>& damaged) {
+    std::vector<DataPreset> records;
+    while (!text.empty()) {
+        const std::size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const int level = static_cast<int>(records.size());
+        std::string error;
+        if (auto record = FromJson(line, DataPreset(level), error)) {
+            records.push_back(std::move(*record));
+        } else {
+            records.emplace_back(level);
+            damaged.push_back({level + 1, std::move(error)});
+        }
+    }
+    return records;
+}
+
 } // namespace Tovalin::Saves

@@ -36,6 +36,16 @@ struct DataPreset {
     // does not hold what the record can take: levels are whole numbers of at least 1.
     static std::optional<DataPreset> FromJson(std::string_view text, const DataPreset& defaults,
                                               std::string& error);
+
+    // A line of the data file that could not be read, and why.
+    struct DamagedLine {
+        int line; // 1-based
+        std::string error;
+    };
+    // The records of a data file, one a line in level order (a last line without its newline
+    // counts too; a CR before the newline is ignored). A line that cannot be read gives its
+    // level the default record and is listed in `damaged`.
+    static std::vector<DataPreset> FromLines(std::string_view text, std::vector<DamagedLine>& damaged);
 };
 
 } // namespace Tovalin::Saves

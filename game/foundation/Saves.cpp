@@ -74,28 +74,21 @@ std::vector<DataPreset> ReadRecords(const std::string& path) {
         engine::Files::KeepAsCorrupt(path, file.error);
         return records;
     }
-    int damaged = 0;
-    std::string_view rest = file.text;
-    while (!rest.empty()) {
-        const std::size_t newline = rest.find('\n');
-        std::string_view line = rest.substr(0, newline);
-        rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        const int level = static_cast<int>(records.size());
-        std::string error;
-        if (auto record = DataPreset::FromJson(line, DataPreset(level), error)) {
-            records.push_back(std::move(*record));
-        } else {
-            engine::Debug::LogWarning("Line " + std::to_string(level + 1) + " of " + path + " is damaged (" +
-                                      error + "); level " + std::to_string(level) +
-                                      " starts from its default record");
-            records.emplace_back(level);
-            ++damaged;
-        }
+    std::vector<DataPreset::DamagedLine> damaged;
+    records = DataPreset::FromLines(file.text, damaged);
+    // A few lines are named; a file of nothing but damage is not read out line by line.
+    constexpr std::size_t kNamed = 5;
+    for (std::size_t i = 0; i < damaged.size() && i < kNamed; ++i) {
+        const int level = damaged[i].line - 1;
+        engine::Debug::LogWarning("Line " + std::to_string(damaged[i].line) + " of " + path +
+                                  " is damaged (" + damaged[i].error + "); level " + std::to_string(level) +
+                                  " starts from its default record");
     }
-    if (damaged > 0 &&
-        !engine::Files::KeepAsCorrupt(path, std::to_string(damaged) + " damaged line(s)").empty())
+    if (damaged.size() > kNamed)
+        engine::Debug::LogWarning(std::to_string(damaged.size() - kNamed) + " more lines of " + path +
+                                  " are damaged; their levels start from their default records");
+    if (!damaged.empty() &&
+        !engine::Files::KeepAsCorrupt(path, std::to_string(damaged.size()) + " damaged line(s)").empty())
         engine::Files::WriteAllText(path, EncodeRecords(records));
     return records;
 }

@@ -94,6 +94,15 @@ TEST_F(BadStorage, WarningsQuoteStoredTextShortAndEscaped) {
     }
 }
 
+TEST_F(BadStorage, TextThatIsNotUtf8IsStoredReplacedNotRefused) {
+    PlayerPrefs::SetString("Name", "bad \xff byte");
+    PlayerPrefs::SetString("\xc3", "key");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Load();
+    EXPECT_EQ(PlayerPrefs::GetString("Name"), "bad \xef\xbf\xbd byte");
+    EXPECT_EQ(PlayerPrefs::GetString("\xef\xbf\xbd"), "key");
+}
+
 TEST_F(BadStorage, DeeplyNestedValuesAreNamedNotPrinted) {
     const std::string deep = std::string(120'000, '[') + std::string(120'000, ']');
     ASSERT_TRUE(Files::WriteAllText(Saves::FILE_PATH(), "{\"SculptureParts\":[" + deep + "]}\n"));

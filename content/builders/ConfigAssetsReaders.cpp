@@ -1,0 +1,89 @@
+// The readers of the configuration assets: JSON in, checked assets out. They need nothing of
+// the content folder, so that they can be run on any text (tests, fuzzing).
+#include "content/builders/ConfigAssets.h"
+
+#include "content/builders/JsonFields.h"
+
+namespace content {
+
+namespace {
+
+CameraProperties ReadCamera(const JsonFields& fields) {
+    CameraProperties camera;
+    camera.rotationYAxis = fields.Float("rotationYAxis");
+    camera.rotationXAxis = fields.Float("rotationXAxis");
+    camera.rotationXOffset = fields.Float("rotationXOffset");
+    camera.defaultDistance = fields.Float("defaultDistance");
+    return camera;
+}
+
+} // namespace
+
+GameConfigSO ReadGameConfig(const std::string& file) {
+    return ReadGameConfig(ReadJsonFile(file), file);
+}
+
+GameConfigSO ReadGameConfig(const Json& json, const std::string& file) {
+    const JsonFields fields(json, file);
+    GameConfigSO config;
+    config._levelsUnlockCost = fields.U64List("_levelsUnlockCost", 0);
+    config._incomeLevelForNextMap = fields.Int("_incomeLevelForNextMap");
+    config._debug = fields.Bool("_debug");
+    config._money = fields.U64("_money");
+    config._level = fields.U32("_level");
+    config._levelsCamProperties = fields.ObjectList("_levelsCamProperties", 0, ReadCamera);
+    return config;
+}
+
+SculptureDataSO ReadSculptureData(const std::string& file) {
+    return ReadSculptureData(ReadJsonFile(file), file);
+}
+
+SculptureDataSO ReadSculptureData(const Json& json, const std::string& file) {
+    const JsonFields fields(json, file);
+    SculptureDataSO data;
+    data.MoveSpeed = fields.Float("MoveSpeed");
+    data.Acceleration = fields.Float("Acceleration");
+    data.IncomePartByLevel = fields.U64List("IncomePartByLevel", 1);
+    data.UpgradeCostPart = fields.U64List("UpgradeCostPart", 1);
+    data.UpgradeCostIncome = fields.U64List("UpgradeCostIncome", 1);
+    data.UpgradeCostMerge = fields.U64List("UpgradeCostMerge", 1);
+    return data;
+}
+
+RingsScluptureDataSO ReadRingsSculptureData(const std::string& file) {
+    return ReadRingsSculptureData(ReadJsonFile(file), file);
+}
+
+RingsScluptureDataSO ReadRingsSculptureData(const Json& json, const std::string& file) {
+    const JsonFields fields(json, file);
+    RingsScluptureDataSO data;
+    data.SculptureMoveSpeed = fields.Float("SculptureMoveSpeed");
+    data.SculptureAccelerationSpeed = fields.Float("SculptureAccelerationSpeed");
+    data.IncomeRingByLevel = fields.U64List("IncomeRingByLevel", 1);
+    data.UpgradeCostPart = fields.U64List("UpgradeCostPart", 1);
+    data.UpgradeCostIncome = fields.U64List("UpgradeCostIncome", 1);
+    data.UpgradeCostMerge = fields.U64List("UpgradeCostMerge", 1);
+    return data;
+}
+
+void CheckCoversLevels(const GameConfigSO& config, std::size_t levelCount, const std::string& file) {
+    const auto tooShort = [&](const char* field, std::size_t has, std::size_t needs) {
+        throw ContentError(file + ": field \"" + field + "\": needs at least " + std::to_string(needs) +
+                           " entries for " + std::to_string(levelCount) + " levels, has " +
+                           std::to_string(has));
+    };
+    if (config._levelsUnlockCost.size() < levelCount)
+        tooShort("_levelsUnlockCost", config._levelsUnlockCost.size(), levelCount);
+    if (config._levelsCamProperties.size() < levelCount)
+        tooShort("_levelsCamProperties", config._levelsCamProperties.size(), levelCount);
+}
+
+void CheckCoversPartLevels(const SculptureDataSO& data, std::size_t partLevels, const std::string& file) {
+    if (data.IncomePartByLevel.size() < partLevels)
+        throw ContentError(file + ": field \"IncomePartByLevel\": needs at least " +
+                           std::to_string(partLevels) + " entries, one for each part level, has " +
+                           std::to_string(data.IncomePartByLevel.size()));
+}
+
+} // namespace content
