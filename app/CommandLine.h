@@ -18,8 +18,8 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     int width = 0;
     int height = 0;
-    std::string script;       // file, "-" for standard input, empty for none
-    std::string saveReport;   // file that each save reports to, empty for none
+    std::string script;     // file, "-" for standard input, empty for none
+    std::string saveReport; // file that each save reports to, empty for none
 };
 
 struct CommandLineParse {

@@ -47,12 +47,19 @@ void SaveReport::Attach() {
     if (g_fd < 0)
         return;
     Saves::SetSaveObserver([](Saves::SaveStage stage, bool written, std::string_view state) {
-        const std::string number = std::to_string(stage == Saves::SaveStage::Begin ? ++g_saves : g_saves);
-        if (stage == Saves::SaveStage::Begin)
-            WriteLine("{\"save\":" + number + ",\"stage\":\"begin\",\"state\":" + std::string(state) + "}\n");
-        else
-            WriteLine("{\"save\":" + number +
+        switch (stage) {
+        case Saves::SaveStage::Loaded:
+            WriteLine("{\"stage\":\"load\",\"state\":" + std::string(state) + "}\n");
+            break;
+        case Saves::SaveStage::Begin:
+            WriteLine("{\"save\":" + std::to_string(++g_saves) +
+                      ",\"stage\":\"begin\",\"state\":" + std::string(state) + "}\n");
+            break;
+        case Saves::SaveStage::End:
+            WriteLine("{\"save\":" + std::to_string(g_saves) +
                       ",\"stage\":\"end\",\"written\":" + (written ? "true" : "false") + "}\n");
+            break;
+        }
     });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// --save-report FILE: one JSON line appended when each save begins, with what it writes, and
-// one when it ends, with whether it reached the disk. A tool that kills the game at random
-// moments reads it to know which state the next start must find:
+// --save-report FILE: one JSON line appended when the save store has loaded, with what it
+// holds, one when each save begins, with what it writes, and one when it ends, with whether it
+// reached the disk. A tool that kills the game at random moments reads it to know which state
+// the next start must find, and what that start found:
+//   {"stage":"load","state":{"level":0,"coins":[12,0],"tutorStep":2,"datas":[...]}}
 //   {"save":3,"stage":"begin","state":{"level":0,"coins":[12,0],"tutorStep":2,"datas":[...]}}
 //   {"save":3,"stage":"end","written":true}
 // Lines are written straight to the file (no buffer in the process), so a line that is there

@@ -149,6 +149,8 @@ void Load(State& s) {
                                       std::to_string(i) + " starts with 0 coins");
     }
 
+    if (const auto& observer = Observer())
+        observer(Saves::SaveStage::Loaded, false, Saves::StateJson());
     GameStatusHelper::Create();
 }
 

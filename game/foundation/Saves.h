@@ -64,10 +64,11 @@ public:
     // What a save is about: the state as one JSON object with the automation dump's names
     // ("level", "coins", "tutorStep", "datas").
     static std::string StateJson();
-    // Told when a save begins to write (with StateJson of what it writes) and when it has
-    // ended (with whether it reached the disk), so that tools outside the game can check the
-    // next start against the last save that got through.
-    enum class SaveStage { Begin, End };
+    // Told when the store has loaded (with StateJson of what it holds), when a save begins to
+    // write (with StateJson of what it writes) and when it has ended (with whether it reached
+    // the disk), so that tools outside the game can check each start against the last save
+    // that got through.
+    enum class SaveStage { Loaded, Begin, End };
     using SaveObserver = std::function<void(SaveStage stage, bool written, std::string_view state)>;
     static void SetSaveObserver(SaveObserver observer);
 
