@@ -121,9 +121,10 @@ int main(int argc, char** argv) {
             ? 0u
             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
 
-    // Errors found while the game runs are lines of the program's like any other.
-    app::PrefixedLines prefixed(std::cerr);
-    std::ostream err(&prefixed);
+    // Errors found while the game runs are lines of the program's like any other. (Static: in
+    // a page the frames run after main() has returned.)
+    static app::PrefixedLines prefixed(std::cerr);
+    static std::ostream err(&prefixed);
     try {
         return options.headless ? RunHeadless(options, request, err) : RunOnScreen(options, request, err);
     } catch (const content::ContentError& e) {
