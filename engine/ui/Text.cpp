@@ -45,18 +45,21 @@ const TextLayoutResult& Text::LayoutIn(const Rect& rect) const {
 }
 
 // The text's natural extent: laid out without a rect, so nothing wraps or clips.
-TextLayoutResult Text::Measure() const {
+const TextLayoutResult& Text::Measure() const {
     TextSettings s;
     s.font = activeFont();
     s.fontSize = fontSize;
     s.richText = richText;
     s.lineSpacing = lineSpacing;
-    TextLayoutResult measure;
-    LayoutText(text, s, measure);
-    return measure;
+    LayoutText(text, s, measured_);
+    return measured_;
 }
 
-float Text::preferredWidth() const { return Measure().width; }
-float Text::preferredHeight() const { return Measure().height; }
+float Text::preferredWidth() const {
+    return Measure().width;
+}
+float Text::preferredHeight() const {
+    return Measure().height;
+}
 
 } // namespace engine

@@ -37,7 +37,9 @@ public:
     const std::string& GetParsedText() const { return Layout().parsedText; }
 
 private:
-    TextLayoutResult Measure() const;
+    // Into a kept buffer: labels are measured every frame by their fitters.
+    const TextLayoutResult& Measure() const;
+    mutable TextLayoutResult measured_;
     mutable TextLayoutResult layout_;
     mutable std::string laidOutText_;
     mutable TextSettings laidOutSettings_;
