@@ -24,6 +24,53 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
     return std::noop_coroutine();
 }
 
+namespace {
+
+// Free frames by size class (multiples of kFrameGrain up to kFrameClasses of them), each a list
+// threaded through the frames themselves. Larger frames go to the heap every time. Under
+// AddressSanitizer every frame is a fresh allocation, so that a use after a routine ended is
+// still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycleFrames = false;
+#else
+constexpr bool kRecycleFrames = true;
+#endif
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 64;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* g_freeFrames[kFrameClasses] = {};
+
+std::size_t FrameClass(std::size_t size) {
+    return (size + kFrameGrain - 1) / kFrameGrain;
+}
+
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (!kRecycleFrames || c >= kFrameClasses)
+        return ::operator new(size);
+    if (FreeFrame* frame = g_freeFrames[c]) {
+        g_freeFrames[c] = frame->next;
+        return frame;
+    }
+    return ::operator new(c* kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (!kRecycleFrames || c >= kFrameClasses) {
+        ::operator delete(frame, size);
+        return;
+    }
+    auto* free = static_cast<FreeFrame*>(frame);
+    free->next = g_freeFrames[c];
+    g_freeFrames[c] = free;
+}
+
 void Routine::promise_type::unhandled_exception() noexcept {
     try {
         throw;

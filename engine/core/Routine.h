@@ -17,6 +17,7 @@
 // condition once per frame there. A routine belongs to the component that started it and stops
 // when that component's object is deactivated or destroyed; its frames are freed at once.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -48,6 +49,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
+        // Frames are recycled by size, so that routines started every few frames (floating
+        // labels, entries) allocate nothing once the game has run for a while.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     Routine() = default;
