@@ -1,6 +1,6 @@
 // Costs of the game scene as the player drives it: one income payment with its floating label,
-// a refresh of the upgrade cards, and a change of level that saves, swaps and rebuilds a
-// sculpture of eight parts.
+// a refresh of the upgrade cards, a change of level that saves, swaps and rebuilds a sculpture
+// of eight parts, and a frame of the medusa's level.
 #include "bench/AllocationCounter.h"
 #include "content/builders/Content.h"
 #include "engine/core/Application.h"
@@ -30,10 +30,10 @@ using Tovalin::Saves::Saves;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The game scene on a fresh data folder, the way the executable starts it; both levels bought
-// and holding `parts` part levels each.
+// and holding `parts` part levels each, the game on level index `level`.
 class GameScene {
 public:
-    explicit GameScene(const std::vector<int>& parts) {
+    explicit GameScene(const std::vector<int>& parts, int level = 0) {
         Debug::SetSink([](bool, std::string_view) {});
         dir_ = std::filesystem::temp_directory_path() / ("bench-game-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
@@ -48,6 +48,7 @@ public:
             record.SculptureParts = parts;
             record.LevelUnlocked = true;
         }
+        Saves::Level() = level;
         SceneManager::LoadScene(1);
         for (int i = 0; i < 10; ++i)
             Engine::Tick(kFrame);
@@ -143,6 +144,27 @@ void BM_ChangeLevel(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(SculptureCore::Instance()->PartsCount()));
 }
 BENCHMARK(BM_ChangeLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One whole frame of the medusa's level with a full sculpture of eight tentacles swinging and
+// paying: animators, physics steps with the tips' contacts, payments with their labels, the
+// income counter. Run first for a while so that the label and effect pools are warm.
+void BM_MedusaFrame(benchmark::State& state) {
+    GameScene scene({1, 1, 1, 2, 2, 3, 3, 4}, 1);
+    SculptureCore* medusa = SculptureCore::Instance();
+    for (int i = 0; i < 1200; ++i)
+        Engine::Tick(kFrame);
+    const std::uint64_t coins = Saves::CoinsOnLevel();
+    const std::uint64_t before = bench::AllocationCount();
+    for (auto _ : state)
+        Engine::Tick(kFrame);
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / frames);
+    state.counters["coins_per_frame"] =
+        benchmark::Counter(static_cast<double>(Saves::CoinsOnLevel() - coins) / frames);
+    state.counters["parts"] = benchmark::Counter(static_cast<double>(medusa->PartsCount()));
+}
+BENCHMARK(BM_MedusaFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
