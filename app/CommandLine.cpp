@@ -50,6 +50,7 @@ const Flag kFlags[] = {
     {"--version", &CommandLine::version},
     {"--showcase", &CommandLine::showcase},
     {"--clear-only", &CommandLine::clearOnly},
+    {"--creative-hand", &CommandLine::creativeHand},
 };
 
 const Valued kValued[] = {
@@ -130,6 +131,8 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.showcase && o.clearOnly)
         result.error = "options --showcase and --clear-only exclude each other";
+    else if (o.creativeHand && (o.showcase || o.clearOnly))
+        result.error = "option --creative-hand goes with the game, not with --showcase or --clear-only";
     return result;
 }
 
@@ -147,6 +150,8 @@ std::string Usage() {
            "                      each save begins and ends\n"
            "  --showcase          open the renderer showcase instead of the game\n"
            "  --clear-only        open a window that only clears (measurement baseline)\n"
+           "  --creative-hand     show a hand that follows the pointer and presses with it, for\n"
+           "                      capture videos (on screen only)\n"
            "  --help              this text\n"
            "  --version           the version\n"
            "script commands, one a line (# comments): wait SECONDS, frames N, tap X Y, down X Y,\n"

@@ -102,8 +102,10 @@ std::optional<int> CheckDataFolder(const std::string& folder) {
 }
 
 std::optional<int> CheckRequest(const CommandLine& options, Request& request) {
-    if (options.headless && (options.showcase || options.clearOnly))
-        return Fail(2, std::string(options.showcase ? "--showcase" : "--clear-only") +
+    if (options.headless && (options.showcase || options.clearOnly || options.creativeHand))
+        return Fail(2, std::string(options.showcase    ? "--showcase"
+                                   : options.clearOnly ? "--clear-only"
+                                                       : "--creative-hand") +
                            " draws on screen; it cannot run with --headless");
     if (!options.contentDir.empty() && !std::filesystem::is_directory(options.contentDir))
         return Fail(2, "the content folder " + engine::TextExcerpt(options.contentDir, 200) +

@@ -4,6 +4,7 @@
 #include "app/DataFolder.h"
 #include "app/StartUp.h"
 #include "content/builders/Content.h"
+#include "content/builders/ui/Ui.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/ScreenBackend.h"
 #include "engine/core/Application.h"
@@ -69,6 +70,7 @@ int RunOnScreen(const app::CommandLine& options, const app::Request& request, st
         const std::string folder = options.dataDir.empty() ? PlatformDataFolder() : options.dataDir;
         if (auto refused = app::CheckDataFolder(folder))
             return *refused;
+        content::ui::SetCreativeHand(options.creativeHand);
         app::StartGame(folder);
     } else if (options.showcase) {
         showcase::Build();

@@ -22,6 +22,8 @@ TEST(CommandLineParsing, OptionsAndErrors) {
     EXPECT_EQ(ok.options.height, 1280);
     EXPECT_EQ(ok.options.script, "-");
     EXPECT_EQ(ok.options.saveReport, "r.jsonl");
+    EXPECT_FALSE(ok.options.creativeHand);
+    EXPECT_TRUE(ParseCommandLine({"--creative-hand"}).options.creativeHand);
 
     struct Case {
         std::vector<std::string> args;
@@ -34,6 +36,7 @@ TEST(CommandLineParsing, OptionsAndErrors) {
                {{"--data-dir"}, "--data-dir"},
                {{"--script", ""}, "--script"},
                {{"--showcase", "--clear-only"}, "exclude"},
+               {{"--creative-hand", "--showcase"}, "goes with the game"},
                // A forgotten value: the next option is not taken for it.
                {{"--data-dir", "--seed", "4"}, "not the option '--seed'"},
                {{"--content", "-x"}, "not the option '-x'"},

@@ -4,6 +4,8 @@
 #include "game/interface/CompleteWindow.h"
 #include "game/interface/FailWindow.h"
 #include "game/interface/MenuWindow.h"
+#include "engine/ui/Canvas.h"
+#include "game/presentation/CreativeHand.h"
 #include "game/services/Analytics.h"
 
 #include <gmock/gmock.h>
@@ -86,6 +88,22 @@ TEST_F(Windows, FailShowsAtOnceAndRestartHidesIt) {
     EXPECT_FALSE(fail->gameObject()->activeSelf());
     EXPECT_EQ(Saves::Level(), 0);
     EXPECT_THAT(reported, ElementsAre(0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Windows, TheCaptureHandComesWithTheCanvasOnlyWhenAsked) {
+    Start(0, 0);
+    EXPECT_EQ(engine::FindObjectOfType<CreativeHand>(), nullptr);
+    content::ui::SetCreativeHand(true);
+    Start(0, 0);
+    content::ui::SetCreativeHand(false);
+    Frames(1);
+    CreativeHand* hand = engine::FindObjectOfType<CreativeHand>();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->gameObject()->GetComponentInParent<engine::Canvas>(), Interface::Instance()->GetComponent<engine::Canvas>());
 }
 
 } // namespace
