@@ -172,8 +172,14 @@ void RoutineScheduler::Free(std::uint32_t slot) {
     RoutineState& s = states_[slot];
     if (!s.inUse)
         return;
+    // The owner lets go at once: a stop from inside may be its destruction.
+    if (s.owner) {
+        s.owner->routineCount_ -= 1;
+        s.owner = nullptr;
+    }
     if (s.running) {
-        // Stopped from inside itself: the frame is in use; free it when it next suspends.
+        // Stopped from inside itself (its body or its wait's condition): the frame is in use;
+        // free it when control comes back to the scheduler.
         s.killed = true;
         return;
     }
@@ -185,8 +191,6 @@ void RoutineScheduler::Free(std::uint32_t slot) {
     s.current = {};
     s.kind = WaitKind::None;
     s.generation += 1;
-    s.owner->routineCount_ -= 1;
-    s.owner = nullptr;
     s.nextFree = freeHead_;
     freeHead_ = slot;
     --running_;
@@ -227,13 +231,20 @@ void RoutineScheduler::ResumeFrameWaits() {
             ready = Time::UnscaledNow() + kTimeSlack >= s->until;
             break;
         case WaitKind::Until:
+            // The condition lives in the routine's frame: it runs as part of the routine, and a
+            // stop it asks for lands when it returns.
+            s->running = true;
             ready = s->predicate(s->context);
+            s->running = false;
+            if (s->killed) {
+                Free(e.slot);
+                continue;
+            }
             break;
         case WaitKind::FixedUpdate:
         case WaitKind::None:
             break;
         }
-        // The condition may have stopped this very routine.
         if (ready && e.live() && !s->killed)
             Resume(e.slot);
     }

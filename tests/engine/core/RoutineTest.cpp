@@ -59,6 +59,17 @@ struct Host : Component {
         co_await WaitForFixedUpdate();
         Note("fixed");
     }
+    // The condition runs `act` on its third test; the log lives outside, as the host may go.
+    Routine UntilActing(void (*act)(Host&), std::vector<std::string>* outside) {
+        int tests = 0;
+        co_await WaitUntil([this, act, outside, &tests] {
+            outside->push_back("test");
+            if (++tests == 3)
+                act(*this);
+            return tests >= 3;
+        });
+        outside->push_back("after");
+    }
 };
 
 class Routines : public EngineTest {
@@ -144,6 +155,32 @@ TEST_F(Routines, DeactivationAndDestructionStopRoutinesAndFreeTheirFrames) {
     Frames(1);
     EXPECT_FALSE(h.IsRunning());
 }
+
+struct StopInConditionCase {
+    const char* name;
+    void (*act)(Host&);
+};
+
+class StopInCondition : public Routines, public ::testing::WithParamInterface<StopInConditionCase> {};
+
+// The condition's own frame is the routine's: stopping it from there must wait until the
+// condition has returned (ASan sees the frame used after it is freed otherwise).
+TEST_P(StopInCondition, TakesEffectWhenTheConditionReturns) {
+    std::vector<std::string> outside;
+    RoutineHandle h = host->StartRoutine(host->UntilActing(GetParam().act, &outside));
+    Frames(5);
+    EXPECT_THAT(outside, ElementsAre("test", "test", "test"));
+    EXPECT_FALSE(h.IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routines, StopInCondition,
+    ::testing::Values(
+        StopInConditionCase{"DeactivatesItsObject", [](Host& h) { h.gameObject()->SetActive(false); }},
+        StopInConditionCase{"StopsItsRoutines", [](Host& h) { h.StopAllRoutines(); }},
+        StopInConditionCase{"DestroysItsObjectAtOnce", [](Host& h) { DestroyImmediate(h.gameObject()); }},
+        StopInConditionCase{"DestroysItsComponentAtOnce", [](Host& h) { DestroyImmediate(&h); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Routines, StartOnAnInactiveObjectFailsWithAWarning) {
     host->gameObject()->SetActive(false);
