@@ -6,7 +6,9 @@
 // Bodies. A collider belongs to the nearest live Rigidbody on its object or above it; those
 // colliders move as that one body (the solid ones, or the triggers when there are no solid
 // ones, form the rigid body; remaining triggers ride along with it). Colliders of a child
-// object keep the placement relative to the rigid body that they had when the body was built.
+// object of a kinematic body follow their own Transforms at every fixed step (an animated
+// tentacle tip under its kinematic root); under a dynamic body they keep the placement relative
+// to it that they had when the body was built.
 // A collider without a Rigidbody above it is static: it is placed from its own Transform at
 // every fixed step, so animated objects drag their colliders along. Colliders of one body never
 // touch each other. Bodies are built at the next fixed step after a change (or when a Rigidbody

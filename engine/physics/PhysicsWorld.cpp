@@ -324,6 +324,19 @@ void PhysicsWorld::DestroyBodiesOf(GameObject& owner) {
             DestroyBody(bodies_[i].get());
 }
 
+namespace {
+// Where a collider's shape sits in its body's compound: relative to the owner's placement.
+btTransform LocalPlacement(Collider& c, const Vector3& ownerPos, const Quaternion& ownerRot) {
+    Transform* t = c.transform();
+    const Quaternion ownerInv = glm::inverse(ownerRot);
+    const Vector3 world = t->position() + t->rotation() * (c.center() * t->lossyScale());
+    btTransform local;
+    local.setOrigin(ToBt(ownerInv * (world - ownerPos)));
+    local.setRotation(ToBt(ownerInv * t->rotation()));
+    return local;
+}
+} // namespace
+
 PhysicsBody* PhysicsWorld::MakeBody(GameObject& owner, PhysicsBody::Kind kind, Rigidbody* rb,
                                     std::vector<Collider*> colliders, bool trigger) {
     auto body = std::make_unique<PhysicsBody>();
@@ -355,15 +368,9 @@ PhysicsBody* PhysicsWorld::MakeBody(GameObject& owner, PhysicsBody::Kind kind, R
     } else {
         auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body->colliders.size()));
         const Vector3 ownerPos = owner.transform()->position();
-        const Quaternion ownerInv = glm::inverse(owner.transform()->rotation());
-        for (Collider* c : body->colliders) {
-            Transform* t = c->transform();
-            const Vector3 world = t->position() + t->rotation() * (c->center() * t->lossyScale());
-            btTransform local;
-            local.setOrigin(ToBt(ownerInv * (world - ownerPos)));
-            local.setRotation(ToBt(ownerInv * t->rotation()));
-            compound->addChildShape(local, c->shape_.get());
-        }
+        const Quaternion ownerRot = owner.transform()->rotation();
+        for (Collider* c : body->colliders)
+            compound->addChildShape(LocalPlacement(*c, ownerPos, ownerRot), c->shape_.get());
         shape = compound.get();
         body->ownShape = std::move(compound);
     }
@@ -508,6 +515,23 @@ void PhysicsWorld::Place(PhysicsBody& body) {
     x.setOrigin(ToBt(position + rotation * body.offset));
     x.setRotation(ToBt(rotation));
     body.object->setWorldTransform(x);
+    // Colliders on children are animated by their own Transforms (a tentacle's tip under its
+    // kinematic root): their shapes follow them inside the compound.
+    if (body.ownShape && body.ownShape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        auto* compound = static_cast<btCompoundShape*>(body.ownShape.get());
+        bool moved = false;
+        for (std::size_t i = 0; i < body.colliders.size(); ++i) {
+            const btTransform local = LocalPlacement(*body.colliders[i], position, rotation);
+            const btTransform& was = compound->getChildTransform(static_cast<int>(i));
+            if (!(local.getOrigin() - was.getOrigin()).fuzzyZero() ||
+                std::fabs(local.getRotation().dot(was.getRotation())) < 1.0f - 1e-7f) {
+                compound->updateChildTransform(static_cast<int>(i), local, false);
+                moved = true;
+            }
+        }
+        if (moved)
+            compound->recalculateLocalAabb();
+    }
 }
 
 // --- the step ---

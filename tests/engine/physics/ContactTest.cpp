@@ -152,6 +152,30 @@ TEST_F(PhysicsContacts, AnimatedTriggersUnderAMovingParentFollowTheirTransforms)
     EXPECT_EQ(payer->paid, 2);
 }
 
+// A kinematic root that stays put, with an animated child carrying the trigger: the medusa's
+// tentacle. The child's shape follows its Transform at every fixed step, and contacts follow.
+TEST_F(PhysicsContacts, TriggersOnAnimatedChildrenOfAKinematicBodyFollowTheirTransforms) {
+    Base();
+    GameObject* root = GameObject::Create("Tentacle");
+    root->transform()->SetPosition({0, 2.5f, 0});
+    root->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    root->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f}); // the solid stem
+    GameObject* tip = Tip({0, 0, 0});
+    tip->transform()->SetParent(root->transform(), false);
+    auto* payer = tip->AddComponent<BasePayer>();
+    auto* log = tip->AddComponent<ContactLog>();
+
+    // Down into the base and back up, twice.
+    for (int dip = 0; dip < 2; ++dip)
+        for (float y : {0.0f, -1.0f, -2.0f, -2.2f, -1.0f, 0.0f}) {
+            tip->transform()->SetLocalPosition({0, y, 0});
+            Frames(1, kStep);
+        }
+    EXPECT_EQ(payer->paid, 2);
+    EXPECT_EQ(log->exits, 2);
+    EXPECT_EQ(Physics::bodyCount(), 3u) << "the tentacle's body, its riding trigger, the base";
+}
+
 TEST_F(PhysicsContacts, ShapesHonourSizeCentreAndScale) {
     Base(); // top face at y 0.5
     struct Case {
