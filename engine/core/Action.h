@@ -9,7 +9,8 @@
 // What is safe during Invoke: subscribers may add and remove subscribers (of this or any
 // action) and invoke this action again. An invocation calls exactly the subscribers present
 // when it began (a snapshot): ones added meanwhile wait for the next invocation, ones removed
-// meanwhile are still called this once. Subscribers whose target object has been destroyed are
+// meanwhile are still called this once (the invocation list is fixed when the call starts, as
+// with the platform's delegates). Subscribers whose target object has been destroyed are
 // skipped and dropped.
 #include "engine/core/Object.h"
 

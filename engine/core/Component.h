@@ -82,10 +82,11 @@ private:
     std::uint64_t creationOrder_ = 0;
     std::size_t worldIndex_ = 0;
     bool enabled_ = true;
-    bool awake_ = false;   // Awake has run
-    bool live_ = false;    // OnEnable ran without a matching OnDisable
-    bool started_ = false; // Start has run
-    bool destroying_ = false;
+    bool awake_ = false;      // Awake has run
+    bool live_ = false;       // OnEnable ran without a matching OnDisable
+    bool started_ = false;    // Start has run
+    bool destroying_ = false; // Destroy was called on it, or its object is being destroyed
+    bool tornDown_ = false;   // its destruction steps are running
     bool isTransform_ = false;
     int routineCount_ = 0;
     // Delayed-call entries this component owns, so that re-arming finds its timer at once.

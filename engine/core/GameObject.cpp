@@ -87,4 +87,13 @@ void DontDestroyOnLoad(GameObject* object) {
     root->gameObject()->dontDestroyOnLoad_ = true;
 }
 
+bool GameObject::isDestroying() const {
+    if (destroying_)
+        return true;
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (t->gameObject()->destroyRequested_)
+            return true;
+    return false;
+}
+
 } // namespace engine

@@ -59,8 +59,10 @@ public:
     // OnDisable and stops the routines of every component in it.
     void SetActive(bool value);
 
-    // True between Destroy and the end of the frame.
-    bool isDestroying() const { return destroying_; }
+    // True from Destroy until the end of the frame for the object and whatever is under it; a
+    // child moved out of the hierarchy meanwhile is no longer doomed. The object stays alive
+    // (updated, found by lookups) until then.
+    bool isDestroying() const;
     bool isDontDestroyOnLoad() const { return dontDestroyOnLoad_; }
 
     template <class T, class... A> T* AddComponent(A&&... args) {
@@ -134,8 +136,9 @@ private:
     std::size_t worldIndex_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool building_ = false; // made by a build that has not finished: nothing wakes yet
-    bool destroying_ = false;
+    bool building_ = false;         // made by a build that has not finished: nothing wakes yet
+    bool destroyRequested_ = false; // Destroy was called on it and the end of the frame is due
+    bool destroying_ = false;       // its destruction steps are running
     bool dontDestroyOnLoad_ = false;
 };
 
@@ -176,12 +179,13 @@ template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = fals
 
 namespace detail {
 const std::vector<Component*>& AllComponents();
-}
+// Live for lookups: until its destruction steps run at the end of the frame.
+bool Findable(const Component* c);
+} // namespace detail
 
 template <class T> T* FindObjectOfType(bool includeInactive) {
     for (Component* c : detail::AllComponents())
-        if (c && !c->gameObject()->isDestroying() &&
-            (includeInactive || c->gameObject()->activeInHierarchy()))
+        if (detail::Findable(c) && (includeInactive || c->gameObject()->activeInHierarchy()))
             if (auto* t = dynamic_cast<T*>(c))
                 return t;
     return nullptr;
@@ -189,8 +193,7 @@ template <class T> T* FindObjectOfType(bool includeInactive) {
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     for (Component* c : detail::AllComponents())
-        if (c && !c->gameObject()->isDestroying() &&
-            (includeInactive || c->gameObject()->activeInHierarchy()))
+        if (detail::Findable(c) && (includeInactive || c->gameObject()->activeInHierarchy()))
             if (auto* t = dynamic_cast<T*>(c))
                 out.push_back(t);
     return out;

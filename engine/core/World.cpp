@@ -18,6 +18,10 @@ const std::vector<Component*>& AllComponents() {
     return World::Get().components();
 }
 
+bool Findable(const Component* c) {
+    return c && World::Findable(*c);
+}
+
 GameObject* World::NewObject(std::string_view name, Transform* parent, std::unique_ptr<Transform> transform) {
     std::unique_ptr<GameObject> owned(new GameObject());
     GameObject* object = owned.get();
@@ -184,9 +188,11 @@ void World::RequestDestroy(GameObject& object, double delay) {
         delayedDestroys_.push_back({Ref<GameObject>(&object), {}, Time::Now() + delay});
         return;
     }
-    if (object.destroying_)
+    // Only the object itself is marked: its hierarchy is taken as it stands at the end of the
+    // frame, so a child moved out meanwhile survives.
+    if (object.destroyRequested_ || object.destroying_)
         return;
-    MarkDestroying(object);
+    object.destroyRequested_ = true;
     destroyQueue_.push_back({Ref<GameObject>(&object), {}, 0});
 }
 
@@ -212,6 +218,7 @@ void World::Teardown(GameObject& object) {
         if (c->isTransform_)
             continue;
         c->destroying_ = true;
+        c->tornDown_ = true;
         SleepComponent(*c);
         detail::DelayedCalls::Get().Release(*c);
     }
@@ -263,6 +270,7 @@ void World::DestroyNow(Component& component) {
         return;
     Ref<Component> guard(&component);
     component.destroying_ = true;
+    component.tornDown_ = true;
     SleepComponent(component);
     detail::DelayedCalls::Get().Release(component);
     if (guard && component.awake_)

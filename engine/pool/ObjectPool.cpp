@@ -10,8 +10,8 @@ namespace engine {
 using detail::PoolBuild;
 
 void ObjectPool::Prune() {
-    std::erase_if(idle_, [](const Ref<GameObject>& r) { return !r || r->isDestroying(); });
-    std::erase_if(out_, [](const Ref<GameObject>& r) { return !r || r->isDestroying(); });
+    std::erase_if(idle_, [](const Ref<GameObject>& r) { return !r; });
+    std::erase_if(out_, [](const Ref<GameObject>& r) { return !r; });
 }
 
 GameObject* ObjectPool::Make(bool active) {
@@ -36,9 +36,12 @@ GameObject* ObjectPool::Take() {
         return nullptr;
     }
     Prune();
-    if (!idle_.empty()) {
-        GameObject* o = idle_.back().Get();
-        idle_.pop_back();
+    // A copy due to be destroyed at the end of the frame is still counted, but never handed out.
+    const auto reusable = std::find_if(idle_.rbegin(), idle_.rend(),
+                                       [](const Ref<GameObject>& r) { return !r->isDestroying(); });
+    if (reusable != idle_.rend()) {
+        GameObject* o = reusable->Get();
+        idle_.erase(std::next(reusable).base());
         auto* tag = o->GetComponent<PoolMember>();
         if (o->transform()->parent() != transform())
             o->transform()->SetParent(transform(), false);
@@ -84,7 +87,7 @@ bool ObjectPool::Despawn(GameObject* object) {
                           "'");
         return false;
     }
-    if (!tag->spawned_ || object->isDestroying())
+    if (!tag->spawned_)
         return false;
     tag->spawned_ = false;
     std::erase_if(out_, [&](const Ref<GameObject>& r) { return r == object || !r; });
@@ -99,14 +102,15 @@ bool ObjectPool::Despawn(GameObject* object) {
     return true;
 }
 
+// Copies count until they are gone, at the end of the frame of their Destroy.
 int ObjectPool::CountActive() const {
     return static_cast<int>(std::count_if(out_.begin(), out_.end(),
-                                          [](const Ref<GameObject>& r) { return r && !r->isDestroying(); }));
+                                          [](const Ref<GameObject>& r) { return static_cast<bool>(r); }));
 }
 
 int ObjectPool::CountInactive() const {
     return static_cast<int>(std::count_if(idle_.begin(), idle_.end(),
-                                          [](const Ref<GameObject>& r) { return r && !r->isDestroying(); }));
+                                          [](const Ref<GameObject>& r) { return static_cast<bool>(r); }));
 }
 
 } // namespace engine

@@ -32,14 +32,15 @@ struct State {
     }
 };
 
+// The newest idle copy that is not due to be destroyed; gone copies are forgotten.
 GameObject* TakeIdle(const Template& original) {
     Shelf& shelf = State::Get().For(original);
-    while (!shelf.idle.empty()) {
-        GameObject* o = shelf.idle.back().Get();
-        shelf.idle.pop_back();
-        if (o && !o->isDestroying())
+    std::erase_if(shelf.idle, [](const Ref<GameObject>& r) { return !r; });
+    for (auto it = shelf.idle.rbegin(); it != shelf.idle.rend(); ++it)
+        if (GameObject* o = it->Get(); !o->isDestroying()) {
+            shelf.idle.erase(std::next(it).base());
             return o;
-    }
+        }
     return nullptr;
 }
 
@@ -79,7 +80,7 @@ bool Pools::Despawn(GameObject* object) {
     if (!object)
         return false;
     auto* tag = object->GetComponent<PoolMember>();
-    if (!tag || !tag->spawned_ || object->isDestroying())
+    if (!tag || !tag->spawned_)
         return false;
     if (tag->fromComponent_) {
         if (ObjectPool* pool = tag->pool_.Get())
@@ -112,7 +113,7 @@ void Pools::Prewarm(const Template& original, int count) {
 int Pools::CountInactive(const Template& original) {
     const Shelf& shelf = State::Get().For(original);
     return static_cast<int>(std::count_if(shelf.idle.begin(), shelf.idle.end(),
-                                          [](const Ref<GameObject>& r) { return r && !r->isDestroying(); }));
+                                          [](const Ref<GameObject>& r) { return static_cast<bool>(r); }));
 }
 
 void detail::ResetPools() {

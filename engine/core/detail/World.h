@@ -16,6 +16,7 @@ namespace engine::detail {
 class World {
 public:
     static World& Get();
+    static bool Findable(const Component& c) { return !c.tornDown_; }
 
     GameObject* NewObject(std::string_view name, Transform* parent, std::unique_ptr<Transform> transform);
     void AttachComponent(GameObject& owner, std::unique_ptr<Component> component);

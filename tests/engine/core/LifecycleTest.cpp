@@ -127,10 +127,36 @@ TEST_F(Lifecycle, DestroyInsideUpdateKeepsTheObjectUsableForTheRestOfTheFrame) {
         Destroy(victim->gameObject());
         EXPECT_TRUE(victimRef);
         EXPECT_TRUE(victim->gameObject()->isDestroying());
-        EXPECT_EQ(FindObjectOfType<Recorder>(), killer) << "a dying object is no longer found by searches";
+        EXPECT_EQ(FindObjectOfType<Recorder>(), victim) << "alive, and found, until the end of the frame";
+        EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 2u);
     };
     Frames(1);
     EXPECT_FALSE(victimRef);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), killer);
+}
+
+TEST_F(Lifecycle, AChildMovedOutOfADestroyedParentSurvivesAndCanBeDestroyedLater) {
+    GameObject* root = Instantiate(*Pair());
+    GameObject* child = root->transform()->GetChild(0)->gameObject();
+    Ref<GameObject> childRef(child);
+    Frames(1);
+    Destroy(root);
+    EXPECT_TRUE(child->isDestroying()) << "doomed with its parent while it is under it";
+    child->transform()->SetParent(nullptr);
+    EXPECT_FALSE(child->isDestroying());
+    Take();
+    Frames(1);
+    EXPECT_THAT(Take(), ElementsAre("parent:Update", "child:Update", "parent:LateUpdate", "child:LateUpdate",
+                                    "parent:OnDisable", "parent:OnDestroy"));
+    ASSERT_TRUE(childRef);
+    EXPECT_EQ(FindObjectOfType<Recorder>()->label, "child");
+    Frames(1);
+    EXPECT_THAT(Take(), ElementsAre("child:Update", "child:LateUpdate"));
+    Destroy(child);
+    Frames(1);
+    EXPECT_FALSE(childRef);
+    EXPECT_THAT(Take(),
+                ElementsAre("child:Update", "child:LateUpdate", "child:OnDisable", "child:OnDestroy"));
 }
 
 TEST_F(Lifecycle, DeactivationDisablesChildrenAndReactivationEnablesWithoutSecondAwake) {

@@ -99,15 +99,35 @@ TEST_F(Pooling, FullPoolSpawnsNothingUntilACopyIsDestroyedOrGivenBack) {
     GameObject* a = pool->Spawn();
     GameObject* b = pool->Spawn();
     EXPECT_EQ(pool->Spawn(), nullptr);
-    Destroy(a); // burst, not given back: it no longer counts, though it lives to the frame's end
+    Destroy(a); // burst, not given back: it lives, and counts, to the frame's end
+    EXPECT_EQ(pool->CountActive(), 2);
+    EXPECT_EQ(pool->Spawn(), nullptr);
+    Frames(1);
     EXPECT_EQ(pool->CountAll(), 1);
     GameObject* c = pool->Spawn();
     ASSERT_NE(c, nullptr);
-    EXPECT_NE(c, a);
     EXPECT_EQ(pool->Spawn(), nullptr);
-    Frames(1);
     pool->Despawn(b);
     EXPECT_EQ(pool->Spawn(), b);
+}
+
+TEST_F(Pooling, ACopyDueToBeDestroyedIsNeverHandedOutButOneMovedOutOfADoomedParentIs) {
+    ObjectPool* pool = NewPool();
+    GameObject* doomed = pool->Spawn();
+    GameObject* saved = pool->Spawn();
+    GameObject* effect = GameObject::Create("effect");
+    saved->transform()->SetParent(effect->transform());
+    pool->Despawn(doomed);
+    Destroy(doomed);
+    Destroy(effect);
+    EXPECT_EQ(pool->CountInactive(), 1); // still there until the end of the frame
+    GameObject* fresh = pool->Spawn();
+    EXPECT_NE(fresh, doomed);
+    saved->transform()->SetParent(pool->transform()); // rescued before the end of the frame
+    EXPECT_TRUE(pool->Despawn(saved));
+    Frames(1);
+    EXPECT_EQ(pool->Spawn(), saved);
+    EXPECT_EQ(pool->CountAll(), 2);
 }
 
 TEST_F(Pooling, PreloadedCopiesSleepUntilTheirFirstSpawn) {
