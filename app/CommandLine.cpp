@@ -36,9 +36,11 @@ struct Valued {
     std::function<std::string(CommandLine&, const std::string&)> read;
 };
 
-std::string Folder(std::string& into, const std::string& value, std::string_view option) {
+// A path option: any value but the empty one, which says what the option wants.
+std::string Path(std::string& into, const std::string& value, std::string_view option,
+                 std::string_view what) {
     if (value.empty())
-        return "option " + std::string(option) + " needs a folder";
+        return "option " + std::string(option) + " needs " + std::string(what);
     into = value;
     return {};
 }
@@ -54,22 +56,14 @@ const Flag kFlags[] = {
 };
 
 const Valued kValued[] = {
-    {"--data-dir", [](CommandLine& o, const std::string& v) { return Folder(o.dataDir, v, "--data-dir"); }},
-    {"--content", [](CommandLine& o, const std::string& v) { return Folder(o.contentDir, v, "--content"); }},
+    {"--data-dir",
+     [](CommandLine& o, const std::string& v) { return Path(o.dataDir, v, "--data-dir", "a folder"); }},
+    {"--content",
+     [](CommandLine& o, const std::string& v) { return Path(o.contentDir, v, "--content", "a folder"); }},
     {"--script",
-     [](CommandLine& o, const std::string& v) {
-         if (v.empty())
-             return std::string("option --script needs a file or -");
-         o.script = v;
-         return std::string();
-     }},
+     [](CommandLine& o, const std::string& v) { return Path(o.script, v, "--script", "a file or -"); }},
     {"--save-report",
-     [](CommandLine& o, const std::string& v) {
-         if (v.empty())
-             return std::string("option --save-report needs a file");
-         o.saveReport = v;
-         return std::string();
-     }},
+     [](CommandLine& o, const std::string& v) { return Path(o.saveReport, v, "--save-report", "a file"); }},
     {"--seed",
      [](CommandLine& o, const std::string& v) {
          std::uint64_t seed = 0;
