@@ -5,11 +5,8 @@
 #include "content/builders/Content.h"
 #include "content/builders/JsonFields.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
-#include "engine/core/SceneManager.h"
-#include "engine/files/Files.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -25,11 +22,9 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
 #include <functional>
 
 using namespace engine;
-using content::Json;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using Tovalin::Saves::Saves;
