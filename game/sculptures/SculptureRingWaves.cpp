@@ -132,18 +132,22 @@ Routine SculptureRingWaves::MovePartsToPositionRoutine(Ref<SculpturePart> part, 
     Ref<RingPart> ring = AsRing(part);
     if (!ring)
         co_return;
+    // Its point from the first step on; MoveRings keeps it current from the next frame.
+    if (const int index = IndexOf(ring.Get()); index >= 0)
+        ring->TargetPosition = GetTargetRingPoint(index);
     if (force) {
         // Rebuilt from the save: it stands on its point at once.
-        const int index = IndexOf(ring.Get());
-        if (index >= 0)
-            ring->TargetPosition = GetTargetRingPoint(index);
         ring->transform()->SetLocalPosition({0.0f, ring->TargetPosition.y, 0.0f});
         StartRiding(*ring);
         co_return;
     }
     // A ring back from the pool may still carry the flag of its last life.
     ring->CanMove = false;
-    while (ring &&
+    // A merge or a re-lay that takes the ring while it rises moves it under another parent and
+    // becomes its owner: the entry then ends without letting it ride.
+    const Ref<Transform> holder = ring->transform()->parent();
+    const auto entering = [&] { return ring && ring->transform()->parent() == holder.Get(); };
+    while (entering() &&
            glm::distance(ring->transform()->position(), ring->TargetPosition) > RING_ARRIVE_DISTANCE) {
         Transform* t = ring->transform();
         const Vector3 from = t->localPosition();
@@ -157,7 +161,7 @@ Routine SculptureRingWaves::MovePartsToPositionRoutine(Ref<SculpturePart> part, 
         t->SetLocalPosition({0.0f, y, 0.0f});
         co_await NextFrame();
     }
-    if (ring)
+    if (entering())
         StartRiding(*ring);
     CheckBottleNeck();
 }

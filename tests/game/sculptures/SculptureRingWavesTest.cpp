@@ -268,6 +268,28 @@ TEST_F(RingWaves, AMergeCollapsesTheGroupAndReLaysTheRingsBehindIt) {
     EXPECT_FALSE(before[3]->gameObject()->activeSelf());
 }
 
+TEST_F(RingWaves, ARingStillRisingCanBeMergedAndIsLeftAloneAfterwards) {
+    TestRings* rings = Build({1, 1});
+    Frames(1);
+    RingPart* rising = dynamic_cast<RingPart*>(rings->AddPart(false, 0, false, 0));
+    Frames(2);
+    ASSERT_FALSE(rising->CanMove);
+    ASSERT_TRUE(rings->StartMergingParts());
+    RunUntil([&] { return !rings->IsMerging(); }, 3.0f);
+    EXPECT_THAT(rings->GetPartsLevels(), ::testing::ElementsAre(2));
+    // Back in the pool, nothing moves it any more.
+    ASSERT_FALSE(rising->gameObject()->activeSelf());
+    const Vector3 resting = rising->transform()->localPosition();
+    Frames(60);
+    EXPECT_EQ(rising->transform()->localPosition(), resting);
+    EXPECT_FALSE(rising->CanMove);
+    // Bought again, it rises like any new ring.
+    RingPart* again = dynamic_cast<RingPart*>(rings->AddPart(false, 0, false, 0));
+    EXPECT_FALSE(again->CanMove);
+    RunUntil([&] { return again->CanMove; }, 2.0f);
+    EXPECT_TRUE(again->CanMove);
+}
+
 TEST_F(RingWaves, AMergeStartsOnlyWithAGroupAndNoPartOnItsWay) {
     TestRings* rings = Build({1, 2, 1});
     Frames(1);
