@@ -8,6 +8,7 @@
 // either way.
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
+#include "engine/render/detail/LiveList.h"
 
 #include <memory>
 #include <vector>
@@ -38,7 +39,14 @@ public:
 
     MeshFilter* meshFilter() const;
 
+    // Every mesh renderer in existence, in creation order, enabled or not: what the renderer
+    // draws from (it skips those that are not active and enabled).
+    static const std::vector<MeshRenderer*>& allMeshRenderers() {
+        return detail::LiveList<MeshRenderer>::Items();
+    }
+
 private:
+    detail::LiveList<MeshRenderer> listed_{this};
     std::vector<std::shared_ptr<Material>> slots_;
     std::vector<bool> instanced_;
 };

@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
+#include "engine/render/detail/LiveList.h"
 
 #include <cstdint>
 #include <string>
@@ -131,7 +132,13 @@ public:
     // Advances the simulation by `dt` seconds as a frame would.
     void Simulate(float dt);
 
+    // Every particle system in existence, in creation order, playing or not.
+    static const std::vector<ParticleSystem*>& allParticleSystems() {
+        return detail::LiveList<ParticleSystem>::Items();
+    }
+
 private:
+    detail::LiveList<ParticleSystem> listed_{this};
     void PlaySelf();
     void EmitOne();
     float Random01();

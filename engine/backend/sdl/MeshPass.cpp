@@ -3,7 +3,6 @@
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/Shaders.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/detail/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -187,11 +186,8 @@ void MeshPass::Collect(const ViewSetup& view, const Lighting& lighting, FrameSta
     opaque_.clear();
     blended_.clear();
     additive_.clear();
-    for (Component* c : detail::World::Get().components()) {
-        if (!c || !c->isActiveAndEnabled())
-            continue;
-        auto* renderer = dynamic_cast<MeshRenderer*>(c);
-        if (!renderer)
+    for (MeshRenderer* renderer : MeshRenderer::allMeshRenderers()) {
+        if (!renderer->isActiveAndEnabled())
             continue;
         GameObject* object = renderer->gameObject();
         if (object->layer >= 0 && object->layer < 32 && !(view.cullingMask & (1 << object->layer)))

@@ -2,7 +2,6 @@
 
 #include "engine/backend/sdl/Shaders.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/detail/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/UiLayout.h"
@@ -77,11 +76,8 @@ void Renderer::DrawParticles(const ViewSetup& view) {
     // that glows add onto them.
     bool begun = false;
     additive_.clear();
-    for (Component* c : detail::World::Get().components()) {
-        if (!c || !c->isActiveAndEnabled())
-            continue;
-        auto* system = dynamic_cast<const ParticleSystem*>(c);
-        if (!system || system->particleCount() == 0)
+    for (const ParticleSystem* system : ParticleSystem::allParticleSystems()) {
+        if (!system->isActiveAndEnabled() || system->particleCount() == 0)
             continue;
         const int layer = system->gameObject()->layer;
         if (layer >= 0 && layer < 32 && !(view.cullingMask & (1 << layer)))
