@@ -33,6 +33,7 @@ namespace engine {
 class Rigidbody;
 namespace detail {
 class PhysicsWorld;
+class ContactTracker;
 struct PhysicsBody;
 } // namespace detail
 
@@ -61,6 +62,7 @@ protected:
 
 private:
     friend class detail::PhysicsWorld;
+    friend class detail::ContactTracker;
     bool isTrigger_ = false;
     Vector3 center_{0, 0, 0};
     // Built by the physics world at the scale it was built for.

@@ -1,13 +1,11 @@
 #pragma once
 // Internal: the Bullet world behind colliders and rigid bodies, stepped in the engine's fixed
-// step. Game code never includes this.
-//
-// Rules for contact delivery: contacts are gathered after the step and delivered from a list,
-// so a contact step may enable, disable, move or destroy anything. A collider that stops taking
-// part meanwhile drops its pairs, and events still queued for it are skipped.
+// step: colliders and rigid bodies register here, bodies are rebuilt when they change
+// (PhysicsBodies.cpp), and contacts are tracked after each step (ContactTracker).
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/physics/Collision.h"
+#include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/PhysicsBodies.h"
 
 #include <array>
 #include <cstdint>
@@ -18,6 +16,7 @@ class btCollisionShape;
 class btCollisionObject;
 class btRigidBody;
 class btDiscreteDynamicsWorld;
+class btTransform;
 
 namespace engine {
 
@@ -27,26 +26,6 @@ class Rigidbody;
 class Transform;
 
 namespace detail {
-
-struct PhysicsBody {
-    enum class Kind { Static, Dynamic, Kinematic, Rider };
-    Kind kind = Kind::Static;
-    GameObject* owner = nullptr; // the object whose Transform places the body
-    Rigidbody* rigidbody = nullptr;
-    bool trigger = false;
-    int layer = 0; // the owner's layer when the body was built
-    // Child shape i of a compound is colliders[i]; a single collider may use its own shape.
-    std::vector<Collider*> colliders;
-    std::unique_ptr<btCollisionShape> ownShape; // compound, or the placeholder of a bare body
-    std::unique_ptr<btCollisionObject> object;
-    // A single collider's offset from the owner, applied when placing the body.
-    Vector3 offset{0, 0, 0};
-    // What the Transform said when the simulation last wrote or read it (dynamic bodies).
-    Vector3 lastPosition{0, 0, 0};
-    Quaternion lastRotation{1, 0, 0, 0};
-    std::size_t index = 0; // in PhysicsWorld::bodies_
-    btRigidBody* rigid() const;
-};
 
 class PhysicsWorld {
 public:
@@ -78,21 +57,6 @@ public:
 private:
     PhysicsWorld();
     struct Impl;
-    struct Pair {
-        std::uint64_t idA = 0, idB = 0; // idA < idB
-        Collider* a = nullptr;
-        Collider* b = nullptr;
-        bool trigger = false;
-        Vector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
-        std::array<ContactPoint, 4> contacts{}; // as seen by a
-        std::size_t contactCount = 0;
-    };
-    struct Event {
-        enum Kind { Enter, Stay, Exit } kind;
-        Pair pair;
-        Ref<Collider> a, b;
-    };
-
     void MarkDirty(GameObject* owner);
     void RebuildDirty();
     void Rebuild(GameObject& owner);
@@ -100,10 +64,13 @@ private:
     void DestroyBodiesOf(GameObject& owner);
     PhysicsBody* MakeBody(GameObject& owner, PhysicsBody::Kind kind, Rigidbody* rb,
                           std::vector<Collider*> colliders, bool trigger);
+    btCollisionShape* MakeShape(PhysicsBody& body);
+    std::unique_ptr<btCollisionObject> MakeRigid(PhysicsBody& body, btCollisionShape* shape,
+                                                 const btTransform& start);
+    std::unique_ptr<btCollisionObject> MakeStatic(PhysicsBody& body, btCollisionShape* shape,
+                                                  const btTransform& start);
     void Place(PhysicsBody& body);
-    void CollectPairs();
-    void Deliver(const Event& e);
-    void ForgetPairsOf(const Collider& c);
+    void ReadBack();
     void RefreshFilters();
 
     std::unique_ptr<Impl> impl_;
@@ -111,9 +78,7 @@ private:
     std::array<std::uint32_t, 32> layerMasks_{};
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
     std::vector<Ref<GameObject>> dirty_;
-    std::vector<Pair> pairs_;   // overlapping after the last step, sorted by (idA, idB)
-    std::vector<Pair> current_; // scratch for the step being gathered
-    std::vector<Event> events_;
+    ContactTracker contacts_;
 };
 
 } // namespace detail
