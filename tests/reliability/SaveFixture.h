@@ -4,11 +4,11 @@
 #include "tests/support/EngineTest.h"
 
 #include "engine/core/Application.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/files/Files.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Engine.h"
 #include "game/economy/LevelsManager.h"
 #include "game/foundation/Saves.h"
 #include "game/sculptures/SculptureCore.h"

@@ -107,8 +107,8 @@ engine::TweenAnimation::Entry ReadBounce(const JsonFields& f) {
             known = true;
         }
     if (!known)
-        f.FailAt("type",
-               "expected Move, LocalMove, Scale, PunchScale, Rotate or LocalRotate, found \"" + type + "\"");
+        f.FailAt("type", "expected Move, LocalMove, Scale, PunchScale, Rotate or LocalRotate, found \"" +
+                             type + "\"");
     e.endValue = f.Vec3("endValue");
     e.duration = Positive(f, "duration");
     if (f.Has("delay"))

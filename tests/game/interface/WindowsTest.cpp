@@ -1,10 +1,10 @@
 // The window registry and the complete, fail and upgrades windows on a live canvas.
 #include "tests/game/interface/InterfaceScene.h"
 
+#include "engine/ui/Canvas.h"
 #include "game/interface/CompleteWindow.h"
 #include "game/interface/FailWindow.h"
 #include "game/interface/MenuWindow.h"
-#include "engine/ui/Canvas.h"
 #include "game/presentation/CreativeHand.h"
 #include "game/services/Analytics.h"
 
@@ -103,7 +103,8 @@ TEST_F(Windows, TheCaptureHandComesWithTheCanvasOnlyWhenAsked) {
     Frames(1);
     CreativeHand* hand = engine::FindObjectOfType<CreativeHand>();
     ASSERT_NE(hand, nullptr);
-    EXPECT_EQ(hand->gameObject()->GetComponentInParent<engine::Canvas>(), Interface::Instance()->GetComponent<engine::Canvas>());
+    EXPECT_EQ(hand->gameObject()->GetComponentInParent<engine::Canvas>(),
+              Interface::Instance()->GetComponent<engine::Canvas>());
 }
 
 } // namespace
