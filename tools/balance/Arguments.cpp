@@ -1,0 +1,130 @@
+#include "tools/balance/Arguments.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace balance {
+
+namespace {
+
+// The longest play time a run accepts: a day.
+constexpr double kMostSeconds = 24.0 * 3600.0;
+
+} // namespace
+
+const char* Usage() {
+    return "usage: sculpture-balance [--strategy active|idle] [--time DURATION] [--seed N]\n"
+           "                         [--svg FILE] [--content DIR] [--data-dir DIR] [--log]\n"
+           "\n"
+           "Plays the game headless on the virtual clock with a bot, from a new player's first\n"
+           "launch, and prints the milestones table (and, for the active bot, the pacing goals).\n"
+           "\n"
+           "  --strategy active   taps 3 times a second; buys the next map, a merge, or the\n"
+           "                      cheaper of a part and an income upgrade whenever it can (default)\n"
+           "  --strategy idle     never taps; checks in once a minute and buys what it can\n"
+           "  --time DURATION     play time from the game scene's first frame: 90s, 15m, 2h;\n"
+           "                      a bare number is minutes (default 15m, at most 24h)\n"
+           "  --seed N            seeds the game's random numbers and the ad network (default 1)\n"
+           "  --svg FILE          writes a plot of coins, income, part levels, purchases and ads\n"
+           "  --content DIR       another content folder (default: the shipped one)\n"
+           "  --data-dir DIR      keep the run's data folder there (must be empty or absent)\n"
+           "  --log               the engine log on standard error\n"
+           "\n"
+           "The table goes to standard output; the speed of the run to standard error.\n";
+}
+
+double ParseDuration(const std::string& text) {
+    if (text.empty())
+        return -1;
+    double scale = 60.0;
+    std::string number = text;
+    switch (text.back()) {
+    case 's':
+        scale = 1.0;
+        number.pop_back();
+        break;
+    case 'm':
+        number.pop_back();
+        break;
+    case 'h':
+        scale = 3600.0;
+        number.pop_back();
+        break;
+    default:
+        break;
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (number.empty() || ec != std::errc() || end != number.data() + number.size() ||
+        !std::isfinite(value) || value < 0)
+        return -1;
+    return value * scale;
+}
+
+Arguments ParseArguments(const std::vector<std::string>& args) {
+    Arguments parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                parsed.error = arg + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            parsed.help = true;
+        } else if (arg == "--log") {
+            parsed.options.log = true;
+        } else if (arg == "--strategy") {
+            if (!value(text))
+                break;
+            if (text == "active") {
+                parsed.options.strategy = Strategy::Active;
+            } else if (text == "idle") {
+                parsed.options.strategy = Strategy::Idle;
+            } else {
+                parsed.error = "--strategy: expected active or idle, found \"" + text + "\"";
+                break;
+            }
+        } else if (arg == "--time") {
+            if (!value(text))
+                break;
+            const double seconds = ParseDuration(text);
+            if (seconds <= 0 || seconds > kMostSeconds) {
+                parsed.error = "--time: expected a play time above 0 and at most 24h, such as 90s, 15m or "
+                               "2h; found \"" +
+                               text + "\"";
+                break;
+            }
+            parsed.options.playSeconds = seconds;
+        } else if (arg == "--seed") {
+            if (!value(text))
+                break;
+            std::uint64_t seed = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+                parsed.error = "--seed: expected a whole number of 0 or more, found \"" + text + "\"";
+                break;
+            }
+            parsed.options.seed = seed;
+        } else if (arg == "--svg") {
+            if (!value(parsed.svgPath))
+                break;
+        } else if (arg == "--content") {
+            if (!value(parsed.options.contentDir))
+                break;
+        } else if (arg == "--data-dir") {
+            if (!value(parsed.options.dataDir))
+                break;
+        } else {
+            parsed.error = "unknown option \"" + arg + "\"";
+            break;
+        }
+    }
+    return parsed;
+}
+
+} // namespace balance

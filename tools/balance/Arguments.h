@@ -1,0 +1,25 @@
+#pragma once
+// The command line of sculpture-balance.
+#include "tools/balance/Simulator.h"
+
+#include <string>
+#include <vector>
+
+namespace balance {
+
+struct Arguments {
+    Options options;
+    // Where the SVG plot goes; empty: no plot.
+    std::string svgPath;
+    bool help = false;
+    // Set when the command line cannot be used; says why.
+    std::string error;
+};
+
+Arguments ParseArguments(const std::vector<std::string>& args);
+// A play time: a number of seconds, minutes or hours ("90s", "15m", "1.5h"); a bare number is
+// minutes. Negative when the text is not one.
+double ParseDuration(const std::string& text);
+const char* Usage();
+
+} // namespace balance

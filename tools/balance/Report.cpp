@@ -1,0 +1,246 @@
+#include "tools/balance/Report.h"
+
+#include "game/foundation/UITools.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace balance {
+
+namespace {
+
+// The pacing an active first session must have.
+constexpr double kFirstPartWithin = 5.0;
+constexpr double kFirstIncomeAfterPart = 2.0;
+constexpr double kFirstMergeWithin = 90.0;
+constexpr double kSecondMapWithin = 15.0 * 60.0;
+constexpr double kMapRatioLow = 1.3;
+constexpr double kMapRatioHigh = 2.5;
+constexpr double kWaitHorizon = 60.0 * 60.0;
+constexpr double kLongestWait = 5.0 * 60.0;
+constexpr double kNoInterstitialBefore = 2.0 * 60.0;
+constexpr double kInterstitialGap = 60.0;
+
+const char* UpgradeName(int type) {
+    switch (type) {
+    case 0:
+        return "Parts";
+    case 1:
+        return "Income";
+    default:
+        return "Merge";
+    }
+}
+
+std::string Fixed(double value, int decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+
+std::string Seconds(double value) {
+    return Fixed(value, 1) + " s";
+}
+
+std::string MapName(int level) {
+    return "map " + std::to_string(level + 1);
+}
+
+bool IsPurchase(const Event& e) {
+    return e.kind == Event::Kind::Part || e.kind == Event::Kind::Income || e.kind == Event::Kind::Merge ||
+           e.kind == Event::Kind::Map;
+}
+
+const Event* First(const Run& run, Event::Kind kind) {
+    for (const Event& e : run.events)
+        if (e.kind == kind)
+            return &e;
+    return nullptr;
+}
+
+std::vector<double> InterstitialTimes(const Run& run) {
+    std::vector<double> times;
+    for (const Event& e : run.events)
+        if (e.kind == Event::Kind::Interstitial)
+            times.push_back(e.time);
+    return times;
+}
+
+std::string Pad(std::string text, std::size_t width) {
+    // Widths count characters, and the table is plain ASCII but for the detail column.
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
+    return text;
+}
+
+} // namespace
+
+std::string Clock(double seconds) {
+    const double s = std::max(0.0, seconds);
+    char buffer[32];
+    if (s >= 3600.0) {
+        const auto whole = static_cast<long long>(s);
+        std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+    } else {
+        const auto tenths = static_cast<long long>(std::floor(s * 10.0 + 1e-6));
+        std::snprintf(buffer, sizeof buffer, "%lld:%02lld.%lld", tenths / 600, tenths / 10 % 60, tenths % 10);
+    }
+    return buffer;
+}
+
+std::string Coins(std::uint64_t amount) {
+    return "$" + Tovalin::UI::Tools::UITools::ShrinkWorker(amount);
+}
+
+std::vector<Milestone> Milestones(const Run& run) {
+    std::vector<Milestone> list;
+    if (const Event* e = First(run, Event::Kind::Part))
+        list.push_back({e->time, "first part", MapName(e->level) + ", " + Coins(e->cost)});
+    if (run.firstIncome >= 0)
+        list.push_back({run.firstIncome, "first income", ""});
+    if (const Event* e = First(run, Event::Kind::Merge))
+        list.push_back({e->time, "first merge", MapName(e->level) + ", " + Coins(e->cost)});
+    double previousMap = 0;
+    int interstitials = 0;
+    for (const Event& e : run.events) {
+        switch (e.kind) {
+        case Event::Kind::Map:
+            list.push_back(
+                {e.time, MapName(e.level) + " bought",
+                 Coins(e.cost) + ", " + Clock(e.time - previousMap) + " on " + MapName(e.level - 1)});
+            previousMap = e.time;
+            break;
+        case Event::Kind::Interstitial:
+            list.push_back({e.time, "interstitial " + std::to_string(++interstitials),
+                            Clock(e.time + run.gameSceneAt) + " into the session"});
+            break;
+        case Event::Kind::RewardedOffer:
+            // Buttons that pop up together make one line.
+            if (!list.empty() && list.back().what == "rewarded offer" && list.back().time == e.time)
+                list.back().detail.insert(list.back().detail.find(" on "),
+                                          std::string(", ") + UpgradeName(e.upgrade));
+            else
+                list.push_back({e.time, "rewarded offer",
+                                std::string(UpgradeName(e.upgrade)) + " on " + MapName(e.level)});
+            break;
+        default:
+            break;
+        }
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Milestone& a, const Milestone& b) { return a.time < b.time; });
+    return list;
+}
+
+std::vector<double> MapTimes(const Run& run) {
+    std::vector<double> times;
+    for (const Event& e : run.events)
+        if (e.kind == Event::Kind::Map)
+            times.push_back(e.time);
+    return times;
+}
+
+Wait LongestWait(const Run& run, double horizon) {
+    const double end = std::min(horizon, run.options.playSeconds);
+    Wait longest;
+    double last = 0;
+    for (const Event& e : run.events) {
+        if (!IsPurchase(e))
+            continue;
+        if (e.time > end)
+            break;
+        if (e.time - last > longest.seconds)
+            longest = {e.time - last, last};
+        last = e.time;
+    }
+    if (end - last > longest.seconds)
+        longest = {end - last, last};
+    return longest;
+}
+
+std::vector<Goal> Goals(const Run& run) {
+    std::vector<Goal> goals;
+    const auto within = [&](std::string what, double measured, bool reached, double limit) {
+        goals.push_back({std::move(what), reached ? Seconds(measured) : "not reached",
+                         reached && measured <= limit, reached});
+    };
+    const Event* part = First(run, Event::Kind::Part);
+    within("first part within 5 s of the game scene", part ? part->time : 0, part, kFirstPartWithin);
+    within("first income within 2 s after the first part", part ? run.firstIncome - part->time : 0,
+           part && run.firstIncome >= 0, kFirstIncomeAfterPart);
+    const Event* merge = First(run, Event::Kind::Merge);
+    within("first merge within 90 s", merge ? merge->time : 0, merge, kFirstMergeWithin);
+    const std::vector<double> maps = MapTimes(run);
+    within("map 2 bought within 15 min", maps.empty() ? 0 : maps[0], !maps.empty(), kSecondMapWithin);
+    for (std::size_t i = 1; i < maps.size(); ++i) {
+        const double before = maps[i - 1] - (i >= 2 ? maps[i - 2] : 0.0);
+        const double ratio = (maps[i] - maps[i - 1]) / before;
+        goals.push_back(
+            {"map " + std::to_string(i + 2) + " takes 1.3x to 2.5x as long as map " + std::to_string(i + 1),
+             Fixed(ratio, 2) + "x (" + Clock(maps[i] - maps[i - 1]) + ")",
+             ratio >= kMapRatioLow && ratio <= kMapRatioHigh, true});
+    }
+    const Wait wait = LongestWait(run, kWaitHorizon);
+    goals.push_back(
+        {"no wait over 5 min between purchases in the first hour",
+         Seconds(wait.seconds) + " from " + Clock(wait.from) +
+             (run.options.playSeconds < kWaitHorizon ? " (of " + Clock(run.options.playSeconds) + ")" : ""),
+         wait.seconds <= kLongestWait, true});
+    const std::vector<double> inters = InterstitialTimes(run);
+    const double firstInter = inters.empty() ? 0 : inters[0] + run.gameSceneAt;
+    goals.push_back({"no interstitial in the first 2 min of the session",
+                     inters.empty() ? "none" : "first at " + Clock(firstInter),
+                     inters.empty() || firstInter >= kNoInterstitialBefore, true});
+    double gap = -1;
+    for (std::size_t i = 1; i < inters.size(); ++i)
+        gap = gap < 0 ? inters[i] - inters[i - 1] : std::min(gap, inters[i] - inters[i - 1]);
+    goals.push_back({"at least 60 s between interstitials", gap < 0 ? "fewer than two" : Seconds(gap),
+                     gap < 0 || gap >= kInterstitialGap, true});
+    return goals;
+}
+
+std::string MilestonesTable(const Run& run) {
+    std::ostringstream out;
+    out << "sculpture-balance: " << StrategyName(run.options.strategy) << " bot, seed " << run.options.seed
+        << ", " << Clock(run.options.playSeconds) << " of play";
+    if (run.gameSceneAt >= 0)
+        out << " (the game scene appeared " << Seconds(run.gameSceneAt) << " after launch)";
+    out << "\n\n";
+    out << "  " << Pad("play time", 11) << Pad("milestone", 22) << "detail\n";
+    for (const Milestone& m : Milestones(run))
+        out << "  " << Pad(Clock(m.time), 11) << Pad(m.what, 22) << m.detail << "\n";
+
+    int parts = 0, incomes = 0, merges = 0, maps = 0, inters = 0, offers = 0;
+    for (const Event& e : run.events) {
+        parts += e.kind == Event::Kind::Part;
+        incomes += e.kind == Event::Kind::Income;
+        merges += e.kind == Event::Kind::Merge;
+        maps += e.kind == Event::Kind::Map;
+        inters += e.kind == Event::Kind::Interstitial;
+        offers += e.kind == Event::Kind::RewardedOffer;
+    }
+    out << "\n  purchases: " << parts << " parts, " << incomes << " income, " << merges << " merges, " << maps
+        << " maps; " << inters << " interstitials, " << offers << " rewarded offers\n";
+    if (!run.samples.empty()) {
+        const Sample& last = run.samples.back();
+        out << "  at the end: " << MapName(last.level) << ", " << Coins(last.coins) << ", "
+            << Coins(static_cast<std::uint64_t>(std::llround(last.incomePerSecond))) << "/s, parts [";
+        for (std::size_t i = 0; i < last.parts.size(); ++i)
+            out << (i ? " " : "") << last.parts[i];
+        out << "]; " << Coins(run.earned) << " earned in all\n";
+    }
+    if (run.options.strategy == Strategy::Active) {
+        out << "\n  goals of an active first session:\n";
+        for (const Goal& g : Goals(run))
+            out << "  "
+                << (g.met       ? "  ok    "
+                    : g.reached ? "  MISSED"
+                                : "  open  ")
+                << "  " << Pad(g.what, 56) << g.measured << "\n";
+    }
+    return out.str();
+}
+
+} // namespace balance

@@ -1,0 +1,53 @@
+#pragma once
+// What a run shows a designer: the milestones table, a summary, and the pacing goals the
+// active bot must meet.
+#include "tools/balance/Simulator.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace balance {
+
+struct Milestone {
+    // Seconds of play (since the game scene's first frame).
+    double time = 0;
+    std::string what;
+    std::string detail;
+};
+
+// First part, first income, first merge, each map bought, each interstitial and each
+// rewarded offer, in time order.
+std::vector<Milestone> Milestones(const Run& run);
+
+struct Goal {
+    std::string what;
+    // The measured figure as text ("3.2 s", "1.64x"); "not reached" when the run was too short.
+    std::string measured;
+    bool met = false;
+    // False when the run did not get far enough to tell.
+    bool reached = true;
+};
+
+// The pacing goals of an active player's first session.
+std::vector<Goal> Goals(const Run& run);
+
+// Seconds of play at which each map past the first was bought, in order.
+std::vector<double> MapTimes(const Run& run);
+// The longest stretch without a purchase within the first `horizon` seconds of play (or the
+// run, if shorter), and when it began; the stretch still open at the end counts too.
+struct Wait {
+    double seconds = 0;
+    double from = 0;
+};
+Wait LongestWait(const Run& run, double horizon);
+
+// The whole report: heading, milestones table, summary and (for the active bot) goals.
+std::string MilestonesTable(const Run& run);
+
+// "m:ss.s" (or "h:mm:ss" past an hour).
+std::string Clock(double seconds);
+// A coin amount as the game shows it ("$25K").
+std::string Coins(std::uint64_t amount);
+
+} // namespace balance
