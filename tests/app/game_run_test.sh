@@ -12,7 +12,8 @@ if [ ! -f "$data/data" ] || [ ! -f "$data/prefs.json" ]; then
   echo "FAIL: the first run left no data file or preference store in $data"; ls -la "$data"
   failures=$((failures + 1))
 else
-  [ "$(wc -l <"$data/data")" -eq 2 ] || { echo "FAIL: one line per level expected:"; cat "$data/data"; failures=$((failures + 1)); }
+  levels="$(ls "$(dirname "$0")"/../../content/Levels/Level_*.json | wc -l)"
+  [ "$(wc -l <"$data/data")" -eq "$levels" ] || { echo "FAIL: one line per level expected:"; cat "$data/data"; failures=$((failures + 1)); }
   expect_in "$data/data" '{"SculptureParts":[1],"Upgrades":{"Parts":2,"Income":1,"Merge":1},"LevelUnlocked":true}' \
     "the bought part and the upgrade level are saved as level 0's record"
   expect_in "$data/prefs.json" '"GameStarted":1' "a save marks the game as started"

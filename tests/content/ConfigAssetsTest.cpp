@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace content;
@@ -185,7 +186,12 @@ TEST_F(ConfigContent, AssetsAreSharedAndStartUpStopsOnBadOnes) {
     // The shipped content with the configuration assets replaced.
     const std::string folder = TempDir() + "/content";
     std::filesystem::copy(SCULPTURE_SOURCE_CONTENT_DIR, folder, std::filesystem::copy_options::recursive);
-    Write("content/Configs/GameConfig.json", GoodGameConfig().dump());
+    // The good configuration, with an unlock price and a camera for every shipped level.
+    Json good = GoodGameConfig();
+    const Json shipped = Json::parse(std::ifstream(folder + "/Configs/GameConfig.json"));
+    good["_levelsUnlockCost"] = shipped["_levelsUnlockCost"];
+    good["_levelsCamProperties"] = shipped["_levelsCamProperties"];
+    Write("content/Configs/GameConfig.json", good.dump());
     Write("content/Configs/RingsSculptureData.json", GoodSculptureData().dump());
     std::filesystem::remove(folder + "/Configs/MedusaSculptureData.json");
     EXPECT_THAT(ErrorOf([&] { RegisterAll(folder); }),

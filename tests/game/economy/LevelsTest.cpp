@@ -74,9 +74,11 @@ TEST_F(LevelChange, BuyingTheNextMapPaysFromTheOldLevelAndStartsTheNewOneWithIts
 }
 
 TEST_F(LevelChange, AnIndexOutsideTheListGoesToTheFirstLevel) {
-    for (int index : {2, 9, -1}) {
+    // Just past the last level, further past it, and below the first.
+    for (int past : {0, 7, -1}) {
         changed = 0;
         Start();
+        const int index = past < 0 ? past : static_cast<int>(LM().Levels().size()) + past;
         LM().ChangeLevel(1);
         LM().ChangeLevel(index);
         EXPECT_EQ(Saves::Level(), 0) << index;

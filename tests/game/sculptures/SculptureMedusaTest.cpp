@@ -374,7 +374,8 @@ protected:
         box->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
         return box;
     }
-    std::uint64_t Pay() const { return 40; } // the level-1 income of the shipped data
+    // The level-1 income of the shipped data.
+    std::uint64_t Pay() const { return Sculpture()->Data().IncomePartByLevel.front(); }
 };
 
 TEST_F(MedusaPaying, OnlyTouchesOfTheBaseLayerPayOncePerEntry) {
