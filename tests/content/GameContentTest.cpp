@@ -114,7 +114,7 @@ TEST_F(GameContent, LevelsNeedTheirSculptureAndTheGameConfigurationCoversEveryLe
         {"Configs/GameConfig", "_level",
          [](Json& j) {
              j["_debug"] = true;
-             j["_level"] = 2;
+             j["_level"] = 99; // past any shipped level
          }},
     };
     for (const Case& c : cases) {
