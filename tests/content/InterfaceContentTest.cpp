@@ -72,10 +72,9 @@ TEST_F(InterfaceContentFiles, BadValuesNameTheirFileAndField) {
         {"UI/GameInterface.json", "gameWindow._showLabelsDuration",
          [](Json& j) { j["gameWindow"]["_showLabelsDuration"] = -1; }},
         {"UI/GameInterface.json", "hud.moneySize", [](Json& j) { j["hud"]["moneySize"] = Json::array({1}); }},
-        {"UI/GameInterface.json", "confetti.speed",
-         [](Json& j) {
-             j["confetti"]["speed"] = Json::array({3, 1});
-         }},
+        {"UI/GameInterface.json", "confetti.distance", [](Json& j) { j["confetti"]["distance"] = -2; }},
+        {"UI/Confetti.json", "systems[1].shape.shapeType",
+         [](Json& j) { j["systems"][1]["shape"]["shapeType"] = "Star"; }},
         {"UI/Theme.json", "accent", [](Json& j) { j["accent"] = "green"; }},
         {"UI/Theme.json", "bannerHeight", [](Json& j) { j.erase("bannerHeight"); }},
     };

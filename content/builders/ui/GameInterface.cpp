@@ -297,43 +297,20 @@ TWindow* BuildModal(std::string_view name, engine::Transform* parent, const std:
     return window;
 }
 
-// Two bursts from the lower corners of the view, in front of the camera wherever it orbits.
+// The confetti effect, in front of the camera wherever it orbits: every system of it.
 std::vector<engine::Ref<engine::ParticleSystem>> BuildConfetti(const InterfaceContent& c) {
     engine::Camera* camera = nullptr;
     for (engine::Camera* found : engine::FindObjectsOfType<engine::Camera>(true))
         if (!camera || found->gameObject()->CompareTag("MainCamera"))
             camera = found;
-    engine::GameObject* root = engine::GameObject::Create("Confetti", camera ? camera->transform() : nullptr);
-    root->transform()->SetLocalPosition({0.0f, 0.0f, c.confetti.distance});
     std::vector<engine::Ref<engine::ParticleSystem>> systems;
-    const auto& colors = c.confetti.colors;
-    const int perSystem = std::max(1, c.confetti.count / 4);
-    for (int i = 0; i < 4; ++i) {
-        const float side = i < 2 ? -1.0f : 1.0f;
-        engine::GameObject* o = engine::GameObject::Create("Burst", root->transform());
-        o->transform()->SetLocalPosition({side * c.confetti.spread, -c.confetti.spread * 0.9f, 0.0f});
-        o->transform()->SetLocalRotation(engine::EulerToQuaternion({0.0f, 0.0f, side * c.confetti.tilt}));
-        auto* p = o->AddComponent<engine::ParticleSystem>();
-        p->main.duration = 0.2f;
-        p->main.loop = false;
-        p->main.playOnAwake = false;
-        p->main.startLifetime = {c.confetti.lifetime.x, c.confetti.lifetime.y};
-        p->main.startSpeed = {c.confetti.speed.x, c.confetti.speed.y};
-        p->main.startSize = {c.confetti.size.x, c.confetti.size.y};
-        p->main.startColor = {colors[static_cast<std::size_t>(i) % colors.size()],
-                              colors[static_cast<std::size_t>(i + 2) % colors.size()]};
-        p->main.gravityModifier = c.confetti.gravity;
-        p->main.simulationSpace = engine::SimulationSpace::World;
-        p->emission.rateOverTime = 0.0f;
-        p->emission.bursts = {{0.0f, perSystem}};
-        p->shape.shapeType = engine::ParticleShape::Cone;
-        p->shape.angle = 22.0f;
-        p->shape.radius = 0.2f;
-        p->colorOverLifetime.enabled = true;
-        p->colorOverLifetime.end = {1, 1, 1, 0};
-        p->randomSeed = static_cast<std::uint32_t>(101 + i);
-        systems.emplace_back(p);
-    }
+    const engine::Template* effect = engine::Templates::Find(c.confetti.effect);
+    if (!effect)
+        return systems;
+    engine::GameObject* root = engine::Instantiate(*effect, camera ? camera->transform() : nullptr);
+    root->transform()->SetLocalPosition({0.0f, 0.0f, c.confetti.distance});
+    for (engine::ParticleSystem* system : root->GetComponentsInChildren<engine::ParticleSystem>(true))
+        systems.emplace_back(system);
     return systems;
 }
 

@@ -31,13 +31,6 @@ FloatingLabelContent ReadLabel(const UiFields& f) {
     return l;
 }
 
-engine::Vector2 Range(const UiFields& f, std::string_view name) {
-    const engine::Vector2 v = f.Vec2(name);
-    if (!(v.x >= 0.0f && v.y >= v.x))
-        f.Fail(name, "expected [min, max] with 0 <= min <= max");
-    return v;
-}
-
 } // namespace
 
 InterfaceContent ReadInterfaceContent(const std::string& folder) {
@@ -132,17 +125,8 @@ InterfaceContent ReadInterfaceContent(const std::string& folder) {
     c.hints.handAngle = hints.Float("handAngle");
 
     const UiFields confetti = f.Object("confetti");
-    c.confetti.colors = confetti.Colors("colors", 2);
-    c.confetti.count = confetti.Int("count");
-    if (c.confetti.count < 1)
-        confetti.Fail("count", "expected at least 1 particle");
+    c.confetti.effect = confetti.Text("effect");
     c.confetti.distance = confetti.Size("distance");
-    c.confetti.spread = confetti.Size("spread");
-    c.confetti.gravity = confetti.Float("gravity");
-    c.confetti.tilt = confetti.Float("tilt");
-    c.confetti.speed = Range(confetti, "speed");
-    c.confetti.size = Range(confetti, "size");
-    c.confetti.lifetime = Range(confetti, "lifetime");
     return c;
 }
 

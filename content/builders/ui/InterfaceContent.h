@@ -78,11 +78,10 @@ struct InterfaceContent {
         engine::Color bubbleColor;
     } hints;
 
+    // The confetti: an effect file (content path) played in front of the camera.
     struct Confetti {
-        std::vector<engine::Color> colors;
-        int count = 0;
-        float distance = 0, spread = 0, gravity = 0, tilt = 0;
-        engine::Vector2 speed, size, lifetime;
+        std::string effect;
+        float distance = 0;
     } confetti;
 };
 

@@ -1,6 +1,7 @@
 #include "content/builders/ui/Ui.h"
 
 #include "content/builders/Content.h"
+#include "content/builders/effects/Effects.h"
 #include "content/builders/ui/Animations.h"
 #include "content/builders/ui/InterfaceContent.h"
 #include "content/builders/ui/UiBuild.h"
@@ -71,6 +72,7 @@ void Register() {
     ResetTheme();
     GetTheme();
     SetContent(ReadInterfaceContent(Folder()));
+    effects::RegisterEffect(Content().confetti.effect);
     engine::Templates::Register(kIncomeLabelPath, [](engine::GameObject& root) { BuildIncomeLabel(root); });
     engine::Templates::Register(kLevelUpLabelPath, [](engine::GameObject& root) { BuildLevelUpLabel(root); });
     engine::Templates::Register(CreativeHand::TEMPLATE_PATH,
