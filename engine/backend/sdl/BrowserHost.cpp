@@ -7,11 +7,27 @@
 
 #include "engine/backend/sdl/ScreenBackend.h"
 #include "engine/core/Automation.h"
+#include "engine/core/SceneManager.h"
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
 
 #include <string>
+
+// What the page hears of the game (web/index.html sets these up).
+EM_JS(void, sculpture_notify_running, (), { Module.gameRunning = true; });
+EM_JS(void, sculpture_notify_first_frame, (), {
+    if (Module.onFirstFrame)
+        Module.onFirstFrame();
+});
+EM_JS(void, sculpture_notify_scene, (const char* name), {
+    if (Module.onScene)
+        Module.onScene(UTF8ToString(name));
+});
+EM_JS(void, sculpture_notify_ended, (), {
+    if (Module.onGameEnded)
+        Module.onGameEnded();
+});
 
 namespace engine::sdl {
 
@@ -21,6 +37,7 @@ namespace {
 ScreenBackend* g_screen = nullptr;
 bool g_hidden = false;
 bool g_firstFrameShown = false;
+int g_shownScene = -1;
 
 void BrowserFrame(void* context) {
     auto& screen = *static_cast<ScreenBackend*>(context);
@@ -28,12 +45,18 @@ void BrowserFrame(void* context) {
         emscripten_cancel_main_loop();
         screen.EndInteractive();
         g_screen = nullptr;
-        EM_ASM(if (Module.onGameEnded) Module.onGameEnded(););
+        sculpture_notify_ended();
         return;
     }
     if (!g_firstFrameShown) {
         g_firstFrameShown = true;
-        EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+        sculpture_notify_first_frame();
+    }
+    // The page hears of each scene once its first frame has been drawn.
+    const Scene scene = SceneManager::GetActiveScene();
+    if (scene.buildIndex != g_shownScene) {
+        g_shownScene = scene.buildIndex;
+        sculpture_notify_scene(scene.name.c_str());
     }
 }
 
@@ -42,7 +65,7 @@ void BrowserFrame(void* context) {
 int RunInBrowser(ScreenBackend& screen) {
     g_screen = &screen;
     screen.BeginInteractive();
-    EM_ASM(Module.gameRunning = true;);
+    sculpture_notify_running();
     // Frames at the display's refresh; the call unwinds main() without running its destructors,
     // so `screen` and everything main() holds stay alive for the page's lifetime.
     emscripten_set_main_loop_arg(BrowserFrame, &screen, 0, true);
