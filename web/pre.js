@@ -11,7 +11,9 @@ Module.preRun.push(function () {
   FS.syncfs(true, function (error) {
     if (error)
       console.warn('Saved progress could not be read (' + error + '): this visit starts afresh ' +
-                   'and will not be kept.');
+                   'and may not be kept.');
+    else
+      Module.savedProgress.loaded();
     removeRunDependency('saved-progress');
   });
 });
