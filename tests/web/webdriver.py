@@ -145,6 +145,23 @@ class Browser:
         """Runs a function body in the page and returns its result."""
         return self._session("POST", "/execute/sync", {"script": script, "args": list(args)})
 
+    def run_async(self, script, *args, timeout=30):
+        """Runs a function body that calls its last argument with the result."""
+        self._session("POST", "/timeouts", {"script": int(timeout * 1000)})
+        return self._session("POST", "/execute/async", {"script": script, "args": list(args)},
+                             timeout=timeout + 10)
+
+    def new_tab(self):
+        """Opens a blank tab and switches to it; returns the handle of the tab left."""
+        left = self._session("GET", "/window")
+        handle = self._session("POST", "/window/new", {"type": "tab"})["handle"]
+        self._session("POST", "/window", {"handle": handle})
+        return left
+
+    def close_tab_and_return(self, handle):
+        self._session("DELETE", "/window")
+        self._session("POST", "/window", {"handle": handle})
+
     def wait_for(self, script, timeout=60, interval=0.1, what=None):
         """Polls `script` until it returns something true; returns that."""
         deadline = time.time() + timeout

@@ -8,6 +8,8 @@
 #include "engine/backend/sdl/ScreenBackend.h"
 #include "engine/core/Automation.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
@@ -90,6 +92,21 @@ EMSCRIPTEN_KEEPALIVE const char* sculpture_dump() {
     static std::string line;
     line = engine::Automation::Dump().dump();
     return line.c_str();
+}
+
+// The main camera's world position and Euler angles (degrees),
+// {"position":[x,y,z],"euler":[x,y,z]}, or "null"; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* sculpture_camera() {
+    static std::string text;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        text = "null";
+        return text.c_str();
+    }
+    const engine::Transform* t = camera->transform();
+    const engine::Vector3 p = t->position(), e = t->eulerAngles();
+    text = nlohmann::json{{"position", {p.x, p.y, p.z}}, {"euler", {e.x, e.y, e.z}}}.dump();
+    return text.c_str();
 }
 
 // Where the first active interface object of this name is, "[x,y]" in the canvas's pixels from
