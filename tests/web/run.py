@@ -8,7 +8,10 @@ PAGE_FOLDER is the web preset's page (build/web/page). Ends with "N passed, N fa
 exits non-zero when a test failed. --keep DIR keeps screenshots and browser logs there."""
 
 import argparse
+import json
+import math
 import os
+import shutil
 import sys
 import tempfile
 import time
@@ -22,6 +25,7 @@ from serve import PageServer  # noqa: E402
 from webdriver import Browser, WebDriverError  # noqa: E402
 
 TESTS = []
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
 
 def test(function):
@@ -70,6 +74,56 @@ class Game:
                 return last
             time.sleep(0.1)
         raise Failure(f"timed out waiting for {what}; last dump: {last}")
+
+    def start_game(self, timeout=90):
+        """Opens the page and plays through the loading scene (accepting the consent prompt when
+        it shows) until the game scene has drawn; returns the first dump there."""
+        self.open()
+        return self.reach_game(timeout)
+
+    def reach_game(self, timeout=90):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.browser.run("return 'Game' in window.sculpture.sceneMs"):
+                return self.wait_dump(lambda d: d.get("scene") == "Game" and "sculpture" in d,
+                                      "the game's state in the dump")
+            consent = self.browser.run("return window.sculpture.locate('ConsentContinue')")
+            if consent:
+                self.click(consent)
+            time.sleep(0.2)
+        raise Failure(f"the game scene did not come within {timeout} s; last dump: {self.dump()}")
+
+    def click(self, point, kind="mouse"):
+        """A press and release at a point of the game's screen (canvas pixels)."""
+        x, y = self.to_viewport(point)
+        self.browser.click(x, y, kind)
+
+    def locate(self, name):
+        point = self.browser.run("return window.sculpture.locate(arguments[0])", name)
+        check(point is not None, f"no active interface object named {name}")
+        return point
+
+    def camera(self):
+        return self.browser.run("return window.sculpture.camera()")
+
+    def saved_files(self):
+        """The data folder's files as the browser's storage holds them: path -> text."""
+        return self.browser.run_async("""
+            var done = arguments[arguments.length - 1];
+            // The storage of the page's data folder is a database named after the folder.
+            var request = indexedDB.open('/data');
+            request.onerror = function () { done({error: String(request.error)}); };
+            request.onsuccess = function () {
+              var db = request.result, files = {};
+              if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(files); return; }
+              var cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+              cursor.onsuccess = function () {
+                var c = cursor.result;
+                if (!c) { db.close(); done(files); return; }
+                if (c.value.contents) files[c.key] = new TextDecoder().decode(c.value.contents);
+                c.continue();
+              };
+            };""")
 
     def canvas(self):
         """The canvas's place in the viewport (CSS pixels) and its drawing-buffer size."""
@@ -171,6 +225,155 @@ def canvas_fills_a_portrait_window_at_the_device_pixel_ratio(context):
         game.expect_no_console_errors()
 
 
+def theme_colour(name):
+    with open(os.path.join(SOURCE, "content", "UI", "Theme.json")) as f:
+        text = json.load(f)[name]
+    return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def distance(a, b):
+    return math.sqrt(sum((x - y) ** 2 for x, y in zip(a, b)))
+
+
+def coins_of(state):
+    return state["coins"][state["level"]]
+
+
+def price(text):
+    """The number in a price label such as "$14" or "$1.2K"."""
+    digits = "".join(c for c in text if c.isdigit() or c == ".")
+    scale = {"K": 1e3, "M": 1e6, "B": 1e9}.get(text.strip()[-1:], 1)
+    return float(digits) * scale
+
+
+@test
+def loading_reaches_the_game_scene(context):
+    with Game(context) as game:
+        state = game.start_game()
+        check(state["scene"] == "Game", f"scene {state['scene']}")
+        times = game.browser.run("return window.sculpture.sceneMs")
+        check(times["Loading"] <= times["Game"], f"scenes out of order: {times}")
+        game.expect_no_console_errors()
+
+
+@test
+def the_screen_shows_the_sculpture_and_the_interface(context):
+    with Game(context) as game:
+        game.start_game()
+        time.sleep(1.0)  # the interface's entrance animations
+        state = game.dump()
+        image = game.screenshot("game")
+        # The sculpture: where the camera projects its centre the picture is no longer the
+        # backdrop, which the same row shows at the canvas's edge.
+        sx, sy = game.to_viewport(state["sculpture"]["screenPoint"])
+        left = game.canvas()["left"]
+        at_sculpture, backdrop = image.pixel(sx, sy), image.pixel(left + 3, sy)
+        check(distance(at_sculpture, backdrop) > 40,
+              f"at the sculpture ({sx:.0f}, {sy:.0f}) {at_sculpture} looks like the backdrop {backdrop}")
+        # The buttons, in the theme's colours: the first part is affordable, the settings button
+        # is the secondary colour.
+        checks = [("BuyParts", "accent", True), ("SettingsButton", "secondary", True)]
+        for name, colour, _ in checks:
+            x, y = game.to_viewport(game.locate(name))
+            want = theme_colour(colour)
+            # A few points across the button: the tutorial's hand may cover its middle.
+            samples = [image.pixel(x + dx, y + dy) for dx in (-30, -15, 0, 15, 30) for dy in (-4, 4)]
+            close = [p for p in samples if distance(p, want) < 40]
+            check(len(close) >= len(samples) // 2,
+                  f"{name} at ({x:.0f}, {y:.0f}) is not {colour} {want}: {samples}")
+        game.expect_no_console_errors()
+
+
+@test
+def a_click_on_the_parts_button_spends_the_first_price(context):
+    with Game(context) as game:
+        before = game.start_game()
+        cost = price(before["ui"]["upgrades"]["Parts"]["cost"])
+        coins = coins_of(before)
+        check(coins >= cost, f"a new player cannot afford the first part: {coins} coins, cost {cost}")
+        parts = len(before["sculpture"]["parts"])
+        level = before["datas"][before["level"]]["Upgrades"]["Parts"]
+        game.click(game.locate("BuyParts"))
+        after = game.wait_dump(lambda d: len(d["sculpture"]["parts"]) == parts + 1, "the new part")
+        check(after["datas"][after["level"]]["Upgrades"]["Parts"] == level + 1, f"upgrade level: {after['datas']}")
+        # Coins come in all the time; the purchase took the price once.
+        check(coins_of(after) <= coins - cost + 5, f"{coins} coins less {cost} gave {coins_of(after)}")
+        game.expect_no_console_errors()
+
+
+def buy_a_part(game):
+    before = game.dump()
+    parts = len(before["sculpture"]["parts"])
+    game.click(game.locate("BuyParts"))
+    return game.wait_dump(lambda d: len(d["sculpture"]["parts"]) == parts + 1, "the new part")
+
+
+@test
+def a_reload_and_a_browser_restart_keep_the_coins_and_parts(context):
+    profile = tempfile.mkdtemp(prefix="sculpture-profile-")
+    try:
+        with Game(context, profile=profile) as game:
+            game.start_game()
+            bought = buy_a_part(game)
+            game.reload()
+            reloaded = game.reach_game()
+            check(reloaded["sculpture"]["parts"] == bought["sculpture"]["parts"],
+                  f"parts {bought['sculpture']['parts']} came back as {reloaded['sculpture']['parts']}")
+            check(reloaded["datas"][0]["Upgrades"] == bought["datas"][0]["Upgrades"],
+                  f"upgrades {bought['datas'][0]} came back as {reloaded['datas'][0]}")
+            check(coins_of(reloaded) >= coins_of(bought), f"coins {coins_of(bought)} came back as {coins_of(reloaded)}")
+            bought = buy_a_part(game) if coins_of(reloaded) >= price(reloaded["ui"]["upgrades"]["Parts"]["cost"]) else reloaded
+            # Leaving the page is the app going away: what it saved then is there next time.
+            game.browser.open("about:blank")
+        with Game(context, profile=profile) as game:
+            restarted = game.start_game()
+            check(restarted["sculpture"]["parts"] == bought["sculpture"]["parts"],
+                  f"after a restart parts {bought['sculpture']['parts']} came back as {restarted['sculpture']['parts']}")
+            check(coins_of(restarted) >= coins_of(bought), f"after a restart coins {coins_of(bought)} came back as {coins_of(restarted)}")
+            game.expect_no_console_errors()
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+@test
+def a_hidden_page_pauses_and_saves_and_comes_back(context):
+    with Game(context) as game:
+        game.start_game()
+        bought = buy_a_part(game)
+        check("/data/data" not in game.saved_files(), "the data file was saved before any pause")
+        page = game.browser.new_tab()  # the game's tab goes to the background
+        game.browser.close_tab_and_return(page)
+        saved = game.browser.wait_for("return window.sculpture.savesSettled()", what="the save to settle")
+        check(saved, "saves did not settle")
+        files = game.saved_files()
+        check("/data/data" in files, f"nothing saved on the way to the background: {sorted(files)}")
+        record = json.loads(files["/data/data"].splitlines()[0])
+        check(record["SculptureParts"] == bought["sculpture"]["parts"], f"saved record {record}")
+        # Back in front, the game goes on.
+        frame = game.dump()["frame"]
+        game.wait_dump(lambda d: d["frame"] > frame + 10, "frames after the return")
+        game.expect_no_console_errors()
+
+
+@test
+def a_touch_drag_orbits_the_camera(context):
+    with Game(context) as game:
+        game.start_game()
+        time.sleep(0.5)
+        before = game.camera()
+        c = game.canvas()
+        y = c["top"] + c["height"] * 0.42  # between the sculpture and the cards, clear of the interface
+        points = [(c["left"] + c["width"] * f, y) for f in (0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8)]
+        game.browser.drag(points, kind="touch")
+        after = game.browser.wait_for(
+            "var c = window.sculpture.camera(), b = arguments[0];"
+            "return Math.abs(c.euler[1] - b.euler[1]) > 1 ? c : null;".replace("arguments[0]", json.dumps(before)),
+            timeout=10, what="the camera to turn")
+        turned = abs((after["euler"][1] - before["euler"][1] + 180) % 360 - 180)
+        check(turned > 10, f"a drag across {points[-1][0] - points[0][0]:.0f} px turned the camera {turned:.1f} degrees")
+        game.expect_no_console_errors()
+
+
 # --- running ----------------------------------------------------------------------------------
 
 class Context:
@@ -183,9 +386,13 @@ def main():
     parser.add_argument("page", help="the page folder (build/web/page)")
     parser.add_argument("names", nargs="*", help="only these tests")
     parser.add_argument("--keep", help="keep screenshots and logs in this folder")
-    args = parser.parse_args()
+    args = parser.parse_intermixed_args()
     if not os.path.isfile(os.path.join(args.page, "index.html")):
         print(f"web tests: no page in {args.page} (build the web preset first)", file=sys.stderr)
+        return 2
+    unknown = [n for n in args.names if n not in {t.__name__ for t in TESTS}]
+    if unknown:
+        print(f"web tests: no test named {', '.join(unknown)}", file=sys.stderr)
         return 2
     chosen = [t for t in TESTS if not args.names or t.__name__ in args.names]
     if args.keep:
