@@ -356,6 +356,49 @@ def a_hidden_page_pauses_and_saves_and_comes_back(context):
 
 
 @test
+def a_damaged_save_is_kept_aside_and_the_game_starts_afresh(context):
+    with Game(context) as game:
+        game.start_game()
+        buy_a_part(game)
+        game.browser.close_tab_and_return(game.browser.new_tab())  # a pause saves
+        game.browser.wait_for("return window.sculpture.savesSettled()", what="the save to settle")
+        # Another page of the same site: the game is gone, its save is in storage.
+        game.browser.open(context.url + "sculpture-idle.js")
+        done = game.browser.run_async("""
+            var done = arguments[arguments.length - 1];
+            var request = indexedDB.open('/data');
+            request.onsuccess = function () {
+              var db = request.result, store = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+              var get = store.get('/data/data');
+              get.onsuccess = function () {
+                var entry = get.result;
+                if (!entry) { done('no saved data file'); return; }
+                entry.contents = new TextEncoder().encode('{"SculptureParts": [1, oops');
+                // Newer than anything the game wrote on its way out.
+                entry.timestamp = new Date(Date.now() + 3600 * 1000);
+                store.put(entry, '/data/data').onsuccess = function () { db.close(); done('ok'); };
+              };
+            };
+            request.onerror = function () { done(String(request.error)); };""")
+        check(done == "ok", f"could not damage the save: {done}")
+        game.console()
+        game.console_lines = []  # the helper page's own (a missing icon) are not the game's
+        state = game.start_game()
+        check(state["sculpture"]["parts"] == [], f"a damaged save gave parts {state['sculpture']['parts']}")
+        files, deadline = {}, time.time() + 10
+        while time.time() < deadline:
+            files = game.saved_files()
+            if any(path.startswith("/data/data.corrupt") for path in files):
+                break
+            time.sleep(0.2)
+        kept = [path for path in files if path.startswith("/data/data.corrupt")]
+        check(kept and "oops" in files[kept[0]], f"the damaged file was not kept: {sorted(files)}")
+        warned = [m for level, m in game.console() if "data.corrupt" in m]
+        check(warned, "no message names the file kept aside")
+        game.expect_no_console_errors()
+
+
+@test
 def a_touch_drag_orbits_the_camera(context):
     with Game(context) as game:
         game.start_game()
