@@ -5,9 +5,10 @@
 
 - transfer size: every file the page loads, raw and gzipped (level 9, as a server would send
   it); the goal is at most 3 MB gzipped in all;
-- time from the page's start to its first frame, and to the first frame of each scene, in
-  headless Chromium with SwiftShader (a CPU renderer: a figure to track, not a speed claim),
-  each run in a fresh browser profile;
+- time from the page's start to its first frame, and to the first frame of each scene (the
+  consent prompt of a first visit accepted as soon as it shows), in headless Chromium with
+  SwiftShader (a CPU renderer: a figure to track, not a speed claim), each run in a fresh
+  browser profile;
 - beside it, the native cold start: from starting the executable (on screen, under a virtual X
   server when there is no display) to its first presented frame."""
 
@@ -25,8 +26,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "web"))
 
+from run import Context, Game  # noqa: E402
 from serve import PageServer  # noqa: E402
-from webdriver import Browser  # noqa: E402
 
 PAGE_FILES = ["index.html", "sculpture-idle.js", "sculpture-idle.wasm", "sculpture-idle.data"]
 GOAL_BYTES = 3 * 1000 * 1000
@@ -52,20 +53,14 @@ def transfer(page):
 
 def web_start(page, runs):
     first, scenes = [], {}
-    with PageServer(page) as server:
+    with open(os.devnull, "w") as log, PageServer(page) as server:
+        context = Context(server, None, log)
         for _ in range(runs):
-            with Browser() as browser:
-                browser.open(server.url + "index.html")
-                first.append(browser.wait_for("return window.sculpture.firstFrameMs", timeout=120))
-                # Give the loading scene its time to hand over to the game.
-                deadline = time.time() + 30
-                times = {}
-                while time.time() < deadline:
-                    times = browser.run("return window.sculpture.sceneMs")
-                    if "Game" in times:
-                        break
-                    time.sleep(0.1)
-                for name, ms in times.items():
+            with Game(context) as game:
+                # Through the loading scene as a player would, accepting the consent prompt.
+                game.start_game(timeout=120)
+                first.append(game.browser.run("return window.sculpture.firstFrameMs"))
+                for name, ms in game.browser.run("return window.sculpture.sceneMs").items():
                     scenes.setdefault(name, []).append(ms)
     print("page start to first frame, headless Chromium (SwiftShader)")
     print(f"  {'first frame':24} {summary(first)}")
