@@ -230,6 +230,21 @@ std::string MilestonesTable(const Run& run) {
         for (std::size_t i = 0; i < last.parts.size(); ++i)
             out << (i ? " " : "") << last.parts[i];
         out << "]; " << Coins(run.earned) << " earned in all\n";
+        // The sculpture each map grew to.
+        std::vector<std::pair<std::size_t, int>> grown; // most parts, highest level, by map
+        for (const Sample& s : run.samples) {
+            if (grown.size() <= static_cast<std::size_t>(s.level))
+                grown.resize(static_cast<std::size_t>(s.level) + 1);
+            auto& [most, highest] = grown[static_cast<std::size_t>(s.level)];
+            most = std::max(most, s.parts.size());
+            for (int level : s.parts)
+                highest = std::max(highest, level);
+        }
+        out << "  largest sculpture:";
+        for (std::size_t i = 0; i < grown.size(); ++i)
+            out << (i ? ";" : "") << " " << MapName(static_cast<int>(i)) << " " << grown[i].first
+                << " parts up to level " << grown[i].second;
+        out << "\n";
     }
     if (run.options.strategy == Strategy::Active) {
         out << "\n  goals of an active first session:\n";
