@@ -18,6 +18,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -196,7 +198,10 @@ TEST(ServicesContent, BadSettingsNameTheFieldAtFault) {
     };
     const std::string shipped = std::string(SCULPTURE_SOURCE_CONTENT_DIR) + "/OrvikSDK/Settings.json";
     const auto original = nlohmann::ordered_json::parse(*engine::Files::ReadAllText(shipped));
-    const std::string file = testing::TempDir() + "/Settings.json";
+    // A folder of its own: test programs run side by side and share the system's temporary folder.
+    std::string folder = testing::TempDir() + "/settings-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string file = folder + "/Settings.json";
     for (const Case& c : cases) {
         auto json = original;
         json[c.field] = c.value;
@@ -213,6 +218,7 @@ TEST(ServicesContent, BadSettingsNameTheFieldAtFault) {
     withoutTimeout.erase("AdLayerTimeout");
     ASSERT_TRUE(engine::Files::WriteAllText(file, withoutTimeout.dump()));
     EXPECT_EQ(content::scenes::ReadOrvikSDKSettings(file).AdLayerTimeout, 10.0f);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
