@@ -12,6 +12,7 @@
 #include "game/sculptures/SculptureCore.h"
 
 #include <cstdint>
+#include <vector>
 
 class TentaclePart;
 class SculptureMedusa;
@@ -28,6 +29,9 @@ public:
     void Awake() override;
     void Update() override;
 
+    // While a merge's group turns, its members are out of the list: the levels count the
+    // merge as done (the main part one level up), so that a save then keeps what was paid for.
+    std::vector<int> GetPartsLevels() const override;
     bool StartMergingParts() override;
     SculpturePart* AddPart(bool customPartLevel, int customLevel, bool insert, int insertIndex) override;
     void Accelerate() override;

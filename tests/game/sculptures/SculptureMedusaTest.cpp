@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/economy/LevelsManager.h"
 #include "game/foundation/Saves.h"
 #include "game/foundation/SculptureDataSO.h"
 #include "game/sculptures/ColliderEvents.h"
@@ -245,6 +246,33 @@ TEST_F(Medusa, MergeTurnsTheGroupOntoTheMainTentacleAndTheOthersCloseRanks) {
     EXPECT_NEAR(glm::distance(effect->transform()->position(), main->MergeFXPoint()->position()), 0.0f,
                 1e-3f);
     EXPECT_EQ(effect->transform()->localRotation(), Quaternion(1, 0, 0, 0));
+}
+
+// The turned tentacles leave the list at once, but the merge is paid for: a save while they
+// turn (a level change, the app paused and then killed) stores the merge's outcome.
+TEST_F(Medusa, ALevelChangeWhileTheGroupTurnsKeepsTheMerge) {
+    ForgetGame();
+    StartGame(SCULPTURE_SOURCE_CONTENT_DIR, [] {
+        Saves::Level() = kMedusaLevel;
+        auto record = Saves::Data();
+        record.SculptureParts = {1, 2, 1, 3, 1};
+        record.LevelUnlocked = true;
+        Saves::Data(record);
+    });
+    medusa = dynamic_cast<SculptureMedusa*>(Sculpture());
+    ASSERT_NE(medusa, nullptr);
+    ASSERT_TRUE(medusa->StartMergingParts());
+    Seconds(0.3f);
+    ASSERT_TRUE(medusa->IsMerging());
+    EXPECT_THAT(medusa->GetPartsLevels(), ElementsAre(2, 2, 3)) << "what a save stores now";
+
+    LevelsManager::Instance()->ChangeLevel(0);
+    Frames(2);
+    LevelsManager::Instance()->ChangeLevel(kMedusaLevel);
+    Frames(1);
+    medusa = dynamic_cast<SculptureMedusa*>(Sculpture());
+    ASSERT_NE(medusa, nullptr);
+    EXPECT_THAT(medusa->GetPartsLevels(), ElementsAre(2, 2, 3));
 }
 
 TEST_F(Medusa, AMergeWithoutAGroupDoesNothing) {
