@@ -404,9 +404,11 @@ def a_touch_drag_orbits_the_camera(context):
         game.start_game()
         time.sleep(0.5)
         before = game.camera()
-        c = game.canvas()
-        y = c["top"] + c["height"] * 0.42  # between the sculpture and the cards, clear of the interface
-        points = [(c["left"] + c["width"] * f, y) for f in (0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8)]
+        # From the sculpture, which is never interface (a touch that starts on the interface
+        # does not orbit), across to the right.
+        x, y = game.to_viewport(game.dump()["sculpture"]["screenPoint"])
+        width = game.canvas()["width"]
+        points = [(x + width * f, y) for f in (0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3)]
         game.browser.drag(points, kind="touch")
         after = game.browser.wait_for(
             "var c = window.sculpture.camera(), b = arguments[0];"
