@@ -60,10 +60,10 @@ const Event* First(const Run& run, Event::Kind kind) {
     return nullptr;
 }
 
-std::vector<double> InterstitialTimes(const Run& run) {
+std::vector<double> TimesOf(const Run& run, Event::Kind kind) {
     std::vector<double> times;
     for (const Event& e : run.events)
-        if (e.kind == Event::Kind::Interstitial)
+        if (e.kind == kind)
             times.push_back(e.time);
     return times;
 }
@@ -135,11 +135,7 @@ std::vector<Milestone> Milestones(const Run& run) {
 }
 
 std::vector<double> MapTimes(const Run& run) {
-    std::vector<double> times;
-    for (const Event& e : run.events)
-        if (e.kind == Event::Kind::Map)
-            times.push_back(e.time);
-    return times;
+    return TimesOf(run, Event::Kind::Map);
 }
 
 Wait LongestWait(const Run& run, double horizon) {
@@ -188,7 +184,7 @@ std::vector<Goal> Goals(const Run& run) {
          Seconds(wait.seconds) + " from " + Clock(wait.from) +
              (run.options.playSeconds < kWaitHorizon ? " (of " + Clock(run.options.playSeconds) + ")" : ""),
          wait.seconds <= kLongestWait, true});
-    const std::vector<double> inters = InterstitialTimes(run);
+    const std::vector<double> inters = TimesOf(run, Event::Kind::Interstitial);
     const double firstInter = inters.empty() ? 0 : inters[0] + run.gameSceneAt;
     goals.push_back({"no interstitial in the first 2 min of the session",
                      inters.empty() ? "none" : "first at " + Clock(firstInter),
