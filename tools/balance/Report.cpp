@@ -99,7 +99,7 @@ std::vector<Milestone> Milestones(const Run& run) {
     if (const Event* e = First(run, Event::Kind::Part))
         list.push_back({e->time, "first part", MapName(e->level) + ", " + Coins(e->cost)});
     if (run.firstIncome >= 0)
-        list.push_back({run.firstIncome, "first income", ""});
+        list.push_back({run.firstIncome, "first income", "+" + Coins(run.firstIncomeAmount)});
     if (const Event* e = First(run, Event::Kind::Merge))
         list.push_back({e->time, "first merge", MapName(e->level) + ", " + Coins(e->cost)});
     double previousMap = 0;

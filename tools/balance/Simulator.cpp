@@ -202,8 +202,10 @@ void Session::Subscribe() {
             pendingSpend_ += lastCoins_ - coins;
         } else if (coins > lastCoins_ && !settingMoney_) {
             run_.earned += coins - lastCoins_;
-            if (run_.firstIncome < 0)
+            if (run_.firstIncome < 0) {
                 run_.firstIncome = PlayTime();
+                run_.firstIncomeAmount = coins - lastCoins_;
+            }
         }
         lastCoins_ = coins;
     });

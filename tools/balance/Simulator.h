@@ -81,6 +81,8 @@ struct Run {
     double gameSceneAt = -1;
     // Seconds of play at the first coin the sculpture paid (-1: none).
     double firstIncome = -1;
+    // The coins of that first payment.
+    std::uint64_t firstIncomeAmount = 0;
     // Every coin the sculptures paid.
     std::uint64_t earned = 0;
     std::vector<Event> events;
