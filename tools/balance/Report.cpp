@@ -117,8 +117,9 @@ std::vector<Milestone> Milestones(const Run& run) {
                             Clock(e.time + run.gameSceneAt) + " into the session"});
             break;
         case Event::Kind::RewardedOffer:
-            // Buttons that pop up together make one line.
-            if (!list.empty() && list.back().what == "rewarded offer" && list.back().time == e.time)
+            // Buttons that pop up together (within half a second) make one line.
+            if (!list.empty() && list.back().what == "rewarded offer" && e.time - list.back().time < 0.5 &&
+                list.back().detail.find(UpgradeName(e.upgrade)) == std::string::npos)
                 list.back().detail.insert(list.back().detail.find(" on "),
                                           std::string(", ") + UpgradeName(e.upgrade));
             else
