@@ -1,16 +1,23 @@
 // Frame costs of the toolkit: tween updates, tween churn and band-mesh rebuilds, with the
 // heap allocations they make once warmed up.
+//
+// Goals: BM_TweenMix/10000 at most 7 ns per tween per frame, BM_TweenLife/10000 at most 100 ns
+// per tween life, both with no allocation once warmed up (allocs_per_frame 0).
 #include "bench/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/path/PathCreator.h"
 #include "engine/path/PathMeshGenerator.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialTweens.h"
 #include "engine/render/Mesh.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -74,6 +81,112 @@ void BM_TweenChurn(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_TweenChurn)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The tweens the game runs, as it runs them: move and scale on objects, material colours,
+// getter/setter floats with a target, punch scales; five eases; some with update actions. All
+// loop, so that every frame steps all of them.
+void BM_TweenMix(benchmark::State& state) {
+    Engine::Reset();
+    const auto count = static_cast<std::size_t>(state.range(0));
+    constexpr std::array<Ease, 5> kEases = {Ease::OutQuad, Ease::OutBack, Ease::InBack, Ease::InOutSine,
+                                            Ease::Linear};
+    std::vector<float> values(count);
+    std::vector<std::shared_ptr<Material>> materials;
+    int updates = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        GameObject* object = GameObject::Create("tweened");
+        Transform* t = object->transform();
+        float* v = &values[i];
+        Tween tween;
+        switch (i % 5) {
+        case 0:
+            tween = Tweens::Move(t, {1, 2, 3}, 1.0f);
+            break;
+        case 1:
+            tween = Tweens::Scale(t, 1.2f, 0.5f);
+            break;
+        case 2:
+            materials.push_back(Material::Create("tinted"));
+            tween = MaterialTweens::Color(object, materials.back().get(), Color(1, 0.5f, 0, 1), 0.5f);
+            break;
+        case 3:
+            tween = Tweens::To(
+                        object, [v] { return *v; }, [v](float x) { *v = x; }, 10.0f, 0.8f)
+                        .SetTarget(t);
+            break;
+        default:
+            tween = Tweens::PunchScale(t, Vector3(0.1f), 0.6f, 3, 1.0f);
+            break;
+        }
+        tween.SetEase(kEases[(i / 5) % kEases.size()])
+            .SetLoops(-1, i % 2 ? LoopType::Yoyo : LoopType::Restart);
+        if (i % 4 == 0)
+            tween.OnUpdate([&updates] { ++updates; });
+    }
+    for (int i = 0; i < 3; ++i) // every tween started
+        Engine::Tick(kFrame);
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount();
+        Engine::Tick(kFrame);
+        allocations += bench::AllocationCount() - before;
+    }
+    benchmark::DoNotOptimize(updates);
+    state.counters["ns_per_tween"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    Engine::Reset();
+}
+BENCHMARK(BM_TweenMix)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Whole tween lives, one frame each: made, stepped to the end, completed with a completion
+// action and given back, ten thousand per frame; float tweens with a target and scale tweens.
+void BM_TweenLife(benchmark::State& state) {
+    Engine::Reset();
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<Transform*> subjects;
+    for (std::size_t i = 0; i < count / 2; ++i)
+        subjects.push_back(GameObject::Create("subject")->transform());
+    const GameObject* owner = GameObject::Create("owner");
+    std::vector<float> values(count);
+    int completed = 0;
+    const auto frame = [&] {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i % 2) {
+                float* v = &values[i];
+                Tweens::To(
+                    owner, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, kFrame)
+                    .SetEase(Ease::OutBack)
+                    .SetTarget(subjects[i / 2])
+                    .OnComplete([&completed] { ++completed; });
+            } else {
+                Tweens::Scale(subjects[i / 2], 1.5f, kFrame).SetEase(Ease::OutQuad).OnComplete([&completed] {
+                    ++completed;
+                });
+            }
+        }
+        Engine::Tick(kFrame);
+    };
+    for (int i = 0; i < 3; ++i) // warm up: slots, free list and active list reach their size
+        frame();
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount();
+        frame();
+        allocations += bench::AllocationCount() - before;
+    }
+    if (completed != static_cast<int>(count) * (3 + static_cast<int>(state.iterations())))
+        state.SkipWithError("a tween did not complete within its frame");
+    state.counters["ns_per_tween_life"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    Engine::Reset();
+}
+BENCHMARK(BM_TweenLife)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // A ring's radius change: the 20-point closed path is set again and the band rebuilt (path
 // resampled, every vertex and index rewritten).

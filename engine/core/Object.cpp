@@ -7,13 +7,6 @@ std::uint64_t g_nextInstanceId = 1;
 std::uint32_t g_freeHead = 0; // 0 means the free list is empty
 } // namespace
 
-namespace detail {
-std::vector<RefSlot>& RefSlots() {
-    static std::vector<RefSlot> slots(1);
-    return slots;
-}
-} // namespace detail
-
 Object::Object() : instanceId_(g_nextInstanceId++) {
     auto& slots = detail::RefSlots();
     if (g_freeHead != 0) {
@@ -35,6 +28,7 @@ Object::~Object() {
     s.generation += 1; // every outstanding Ref to this slot now resolves to nothing
     s.nextFree = g_freeHead;
     g_freeHead = slot_;
+    ++detail::freedObjects;
 }
 
 } // namespace engine

@@ -33,8 +33,14 @@ struct RefSlot {
     std::uint32_t generation = 0;
     std::uint32_t nextFree = 0;
 };
-// Slot 0 is never handed out: it is the empty reference.
-std::vector<RefSlot>& RefSlots();
+// Slot 0 is never handed out: it is the empty reference. Inline, as every Ref test reads it.
+inline std::vector<RefSlot>& RefSlots() {
+    static std::vector<RefSlot> slots(1);
+    return slots;
+}
+// How many objects have been freed in the run. While it stands still, every Ref that resolved
+// still does: holders of many Refs (the tweens) test them only when it has moved.
+inline std::uint64_t freedObjects = 0;
 inline Object* Resolve(std::uint32_t slot, std::uint32_t generation) {
     const RefSlot& s = RefSlots()[slot];
     return s.generation == generation ? s.object : nullptr;

@@ -1,46 +1,12 @@
-// Per kind of tween: where its start value comes from and where its value goes. The only
-// place of the library that knows what a Transform is.
-#include "engine/core/Transform.h"
-#include "engine/tween/detail/TweenRunner.h"
+// Per kind of tween: where its start value comes from (see TweenKinds.h for where it goes).
+#include "engine/tween/detail/TweenKinds.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine::detail {
 
-namespace {
-
 using namespace TweenFlag;
-
-float Lerp(float a, float b, float e) {
-    return e == 1.0f ? b : a + (b - a) * e;
-}
-Vector3 Lerp(const Vector3& a, const Vector3& b, float e) {
-    return e == 1.0f ? b : a + (b - a) * e;
-}
-
-Quaternion ToQuat(const Vector4& v) {
-    return Quaternion(v.w, v.x, v.y, v.z);
-}
-Vector4 FromQuat(const Quaternion& q) {
-    return Vector4(q.x, q.y, q.z, q.w);
-}
-
-// A dying sine: 0 at both ends, `vibrato` full swings in between.
-float PunchCurve(float p, int vibrato, float elasticity) {
-    if (p <= 0.0f || p >= 1.0f)
-        return 0.0f;
-    float s = std::sin(2.0f * Mathf::PI * static_cast<float>(std::max(vibrato, 1)) * p) * (1.0f - p);
-    if (s < 0.0f)
-        s *= elasticity;
-    return s;
-}
-
-Transform* AsTransform(const TweenExtra& x) {
-    return static_cast<Transform*>(x.subjectObject);
-}
-
-} // namespace
+using namespace kinds;
 
 void TweenRunner::Startup(std::uint32_t slot) {
     TweenCore& c = core_[slot];
@@ -104,53 +70,7 @@ void TweenRunner::Startup(std::uint32_t slot) {
 }
 
 void TweenRunner::Apply(std::uint32_t slot, float e) {
-    TweenCore& c = core_[slot];
-    TweenExtra& x = extra_[slot];
-    switch (c.kind) {
-    case TweenKind::Value: {
-        Vector4 v = e == 1.0f ? c.to : c.from + (c.to - c.from) * e;
-        x.access(true, v);
-        break;
-    }
-    case TweenKind::Move:
-        AsTransform(x)->SetPosition(Lerp(Vector3(c.from), Vector3(c.to), e));
-        break;
-    case TweenKind::LocalMove:
-        AsTransform(x)->SetLocalPosition(Lerp(Vector3(c.from), Vector3(c.to), e));
-        break;
-    case TweenKind::LocalMoveAxis: {
-        Transform* tr = AsTransform(x);
-        Vector3 p = tr->localPosition();
-        p[x.axis] = Lerp(c.from.x, c.to.x, e);
-        tr->SetLocalPosition(p);
-        break;
-    }
-    case TweenKind::Scale:
-        AsTransform(x)->SetLocalScale(Lerp(Vector3(c.from), Vector3(c.to), e));
-        break;
-    case TweenKind::Punch:
-        AsTransform(x)->SetLocalScale(Vector3(c.from) +
-                                      Vector3(c.to) * PunchCurve(e, x.vibrato, x.elasticity));
-        break;
-    case TweenKind::Rotate:
-    case TweenKind::LocalRotate: {
-        Quaternion q;
-        if (x.rotateMode == RotateMode::Fast)
-            q = e == 1.0f   ? ToQuat(c.to)
-                : e == 0.0f ? ToQuat(c.from)
-                            : glm::slerp(ToQuat(c.from), ToQuat(c.to), e);
-        else
-            q = EulerToQuaternion(Lerp(Vector3(c.from), Vector3(c.to), e));
-        Transform* tr = AsTransform(x);
-        if (c.kind == TweenKind::Rotate)
-            tr->SetRotation(q);
-        else
-            tr->SetLocalRotation(q);
-        break;
-    }
-    case TweenKind::Call:
-        break;
-    }
+    Apply(core_[slot], extra_[slot], e);
 }
 
 } // namespace engine::detail

@@ -2,7 +2,10 @@
 // completion and kills.
 #include "engine/tween/detail/TweenRunner.h"
 
+#include "engine/tween/detail/TweenKinds.h"
+
 #include "engine/core/Time.h"
+#include "engine/tween/detail/EaseCurves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,25 +36,37 @@ bool WrapLoops(TweenCore& c, int loops) {
     return false;
 }
 
+// True when dt moves the clock within the current loop (most steps of most tweens).
+[[gnu::always_inline]] inline bool WithinLoop(const TweenCore& c, float dt) {
+    return c.elapsed + dt + kArrival < c.duration;
+}
+
 // Moves the clock of a started tween by dt; true when its last loop has ended.
 [[gnu::always_inline]] inline bool AdvanceClock(TweenCore& c, int loops, float dt) {
+    if (WithinLoop(c, dt)) {
+        c.elapsed += dt;
+        return false;
+    }
     if (c.duration <= 0.0f) {
         c.elapsed = 0.0f;
         return loops >= 0;
     }
     c.elapsed += dt;
-    return c.elapsed + kArrival < c.duration ? false : WrapLoops(c, loops);
+    return WrapLoops(c, loops);
 }
 
-// Where the clock stands, eased (the two commonest eases inline); the odd loops of a yoyo run
-// backwards.
-[[gnu::always_inline]] inline float EasedPosition(const TweenCore& c) {
-    float p = c.duration > 0.0f ? std::min(1.0f, c.elapsed * c.invDuration) : 1.0f;
+// A position within the loop (0..1), eased; the odd loops of a yoyo run backwards.
+[[gnu::always_inline]] inline float Eased(const TweenCore& c, float p) {
     if (c.Has(Yoyo) && (c.completedLoops & 1))
         p = 1.0f - p;
     return c.ease == Ease::OutQuad  ? 1.0f - (1.0f - p) * (1.0f - p)
            : c.ease == Ease::Linear ? p
                                     : Eases::Evaluate(c.ease, p);
+}
+
+// Where the clock stands, eased.
+[[gnu::always_inline]] inline float EasedPosition(const TweenCore& c) {
+    return Eased(c, c.duration > 0.0f ? std::min(1.0f, c.elapsed * c.invDuration) : 1.0f);
 }
 
 } // namespace
@@ -103,13 +118,7 @@ void TweenRunner::SetSubject(std::uint32_t slot, const Object* subject, bool die
 }
 
 bool TweenRunner::Dead(std::uint32_t slot) const {
-    const TweenCore& c = core_[slot];
-    if (!c.OwnerAlive(RefSlots()))
-        return true;
-    if (!c.Has(HasTarget))
-        return false;
-    const TweenExtra& x = extra_[slot];
-    return (x.hasTarget && !x.target) || (x.hasSubject && !x.subject);
+    return Dead(core_[slot], extra_[slot], RefSlots());
 }
 
 void TweenRunner::Kill(std::uint32_t slot) {
@@ -161,11 +170,14 @@ void TweenRunner::Finish(std::uint32_t slot) {
     const float e = EasedPosition(c);
     const std::uint32_t generation = x.generation;
     if (c.kind == TweenKind::Value) {
-        // Exactly on the end value when it arrives there.
-        Vector4 v = finished && e == 1.0f ? c.to : c.from + (c.to - c.from) * e;
+        Vector4 v = c.from + (c.to - c.from) * e;
+        if (finished) [[unlikely]] {
+            if (e == 1.0f) // exactly on the end value when it arrives there
+                v = c.to;
+        }
         x.access(true, v);
     } else {
-        Apply(slot, e);
+        Apply(c, x, e);
     }
     // The setter or the update action may have killed the tween.
     if (x.generation != generation)
@@ -197,29 +209,59 @@ void TweenRunner::Step(std::uint32_t slot, float dt) {
     Advance(c, extra_[slot], slot, dt);
 }
 
+// Every other step, out of the frame's loop so that the loop stays small.
+[[gnu::noinline]] void TweenRunner::StepAny(TweenCore& c, std::uint32_t slot, float dt, bool test) {
+    TweenExtra& x = extra_[slot];
+    if (test && Dead(c, x, RefSlots())) {
+        Kill(slot);
+        return;
+    }
+    if (c.Has(ZeroStep)) { // its clock starts in this frame
+        c.Set(ZeroStep, false);
+        dt = 0.0f;
+    }
+    if (!c.Has(Playing))
+        return;
+    // Started and past its delay: straight to the step.
+    if (c.Has(Started) && c.delayLeft <= 0.0f)
+        Advance(c, x, slot, dt);
+    else
+        Step(slot, dt);
+}
+
 void TweenRunner::Update() {
     const float scaled = Time::deltaTime;
     const float unscaled = Time::unscaledDeltaTime;
     updatedFrame_ = Time::frameCount;
-    const std::vector<RefSlot>& objects = RefSlots();
+    // Every tween's owner, target and subject were alive when freedObjects stood at `verified`
+    // (tweens are only ever made for live objects). While nothing has been freed since, none
+    // needs testing; once something has, each is tested before it is stepped, paused ones too.
+    const std::uint64_t verified = verified_;
+    verified_ = freedObjects;
     // Tweens created by callbacks during this pass wait for the next frame.
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t slot = active_[i];
         TweenCore& c = core_[slot];
-        float dt = c.Has(Unscaled) ? unscaled : scaled;
-        if (c.Has(ZeroStep)) {
-            c.Set(ZeroStep, false);
-            dt = 0.0f;
+        const float dt = c.Has(Unscaled) ? unscaled : scaled;
+        // The commonest step, without the general one's tests: a started value tween moving
+        // within its loop, with no action to run.
+        if ((c.flags & (Killed | Playing | Started | HasOnUpdate | ZeroStep)) == (Playing | Started) &&
+            c.kind == TweenKind::Value && c.delayLeft <= 0.0f) {
+            const float elapsed = c.elapsed + dt;
+            if (elapsed + kArrival < c.duration && freedObjects == verified) {
+                c.elapsed = elapsed; // within the loop: no wrap, no clamp
+                Vector4 v = c.from + (c.to - c.from) * Eased(c, elapsed * c.invDuration);
+                extra_[slot].access(true, v);
+                continue;
+            }
         }
-        if ((c.flags & (Killed | Playing)) != Playing)
-            continue;
-        // Nothing but the owner to test and nothing to start: straight to the step.
-        if ((c.flags & (Started | HasTarget)) == Started && c.delayLeft <= 0.0f && c.OwnerAlive(objects))
-            Advance(c, extra_[slot], slot, dt);
-        else
-            Step(slot, dt);
+        if (!c.Has(Killed))
+            StepAny(c, slot, dt, freedObjects != verified);
     }
+    // A tween stepped before something was freed during this pass was not tested against it.
+    if (freedObjects != verified_)
+        verified_ = verified;
     if (killedPending_ > 0)
         Compact();
 }
@@ -347,6 +389,7 @@ void TweenRunner::Clear() {
     KillAll();
     Compact();
     updatedFrame_ = -1;
+    verified_ = freedObjects; // no tween is left to vouch for
 }
 
 } // namespace engine::detail

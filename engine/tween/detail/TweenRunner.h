@@ -58,7 +58,16 @@ public:
 private:
     TweenRunner();
     bool Dead(std::uint32_t slot) const;
+    // The owner gone, or the target or subject when they can die on their own.
+    static bool Dead(const TweenCore& c, const TweenExtra& x, const std::vector<RefSlot>& objects) {
+        if (!c.OwnerAlive(objects))
+            return true;
+        if (!c.Has(TweenFlag::HasTarget))
+            return false;
+        return (x.hasTarget && !x.target) || (x.hasSubject && !x.subject);
+    }
     void Step(std::uint32_t slot, float dt);
+    void StepAny(TweenCore& c, std::uint32_t slot, float dt, bool test);
     void Advance(TweenCore& c, TweenExtra& x, std::uint32_t slot, float dt);
     void Finish(std::uint32_t slot);
     bool AfterApply(std::uint32_t slot, std::uint32_t generation);
@@ -70,6 +79,7 @@ private:
     // covers; write the value at an eased position.
     void Startup(std::uint32_t slot);
     void Apply(std::uint32_t slot, float eased);
+    static void Apply(TweenCore& c, TweenExtra& x, float eased);
 
     ChunkedArray<TweenCore> core_;
     ChunkedArray<TweenExtra> extra_;
@@ -77,6 +87,7 @@ private:
     std::vector<std::uint32_t> free_;
     std::size_t killedPending_ = 0;
     std::int64_t updatedFrame_ = -1; // the frame whose tween phase has run
+    std::uint64_t verified_ = 0;     // freedObjects when every tween's objects were last known alive
 };
 
 } // namespace engine::detail

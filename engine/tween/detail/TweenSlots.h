@@ -84,7 +84,7 @@ static_assert(sizeof(TweenCore) == 64);
 
 struct alignas(64) TweenExtra {
     // The first line is what every step reads: the value access, the loop count, the slot's
-    // generation.
+    // generation, what it changes.
     TweenAccess access;
     int loops = 1;                // -1: endless
     std::uint32_t generation = 0; // of the slot; a handle is live while it matches
@@ -92,22 +92,23 @@ struct alignas(64) TweenExtra {
     // with its object, the owner, so the owner's test covers it; a material can die on its own
     // and is tested too (hasSubject).
     Object* subjectObject = nullptr;
-    float delay = 0;
-    float setting = 0; // the duration given at creation (a speed when speed-based)
+    // The second: what some kinds read at every step, and the liveness of target and subject.
+    Ref<Object> target;
+    Ref<Object> subject;
     float elasticity = 1.0f;
     int vibrato = 10;
     std::uint8_t axis = 0;
     RotateMode rotateMode = RotateMode::Fast;
     bool hasSubject = false;
     bool hasTarget = false;
+    float delay = 0;
+    float setting = 0; // the duration given at creation (a speed when speed-based)
+    Ref<Object> owner;
     SmallFunction<void()> onUpdate;
     SmallFunction<void()> onComplete;
-    Ref<Object> owner;
-    Ref<Object> target;
-    Ref<Object> subject;
     std::string id;
 };
-static_assert(offsetof(TweenExtra, generation) < 64);
+static_assert(offsetof(TweenExtra, subjectObject) + sizeof(Object*) <= 64);
 
 // Chunks of fixed size: growing never moves what is already there.
 template <class T> class ChunkedArray {

@@ -1,7 +1,9 @@
 #include "engine/tween/Ease.h"
+#include "engine/tween/detail/Trig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -96,4 +98,17 @@ TEST(Ease, NamesRoundTripAndUnknownNamesGiveNothing) {
     EXPECT_EQ(Eases::Default, Ease::OutQuad);
 }
 
+} // namespace
+
+namespace {
+// The sines behind the sine eases and the punch: close to the library's over many turns.
+TEST(Ease, SinesMatchTheLibrarysOverManyTurns) {
+    float worst = 0;
+    for (int i = -20000; i <= 20000; ++i) {
+        const float turns = static_cast<float>(i) * 0.000731f;
+        worst = std::max(worst, std::fabs(engine::detail::SinTurns(turns) -
+                                          static_cast<float>(std::sin(6.283185307179586 * turns))));
+    }
+    EXPECT_LT(worst, 2e-6f);
+}
 } // namespace

@@ -368,6 +368,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Tweening, APausedTweenWhoseOwnerGoesIsNeverSteppedWhenPlayedAgain) {
+    GameObject* gone = GameObject::Create("gone");
+    int writes = 0;
+    Tween t = Tweens::To(
+        gone, [] { return 0.0f; }, [&writes](float) { ++writes; }, 1.0f, 1.0f);
+    Frames(2);
+    t.Pause();
+    Destroy(gone);
+    Frames(3);
+    const int before = writes;
+    t.Play();
+    Frames(10);
+    EXPECT_EQ(writes, before);
+    EXPECT_FALSE(t.IsActive());
+}
+
 TEST_F(Tweening, AMaterialTweenDiesWithItsMaterialAndKillFindsItByOwnerOrMaterial) {
     auto gone = Material::Create("gone");
     auto kept = Material::Create("kept");
