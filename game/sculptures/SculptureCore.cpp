@@ -109,6 +109,7 @@ void SculptureCore::Awake() {
 void SculptureCore::Start() {
     if (UpgradesWindow* upgrades = TheUpgradesWindow())
         upgrades->OnUpgrade.Add(this, &SculptureCore::HandleUpgrade);
+    partsRebuilt_ = true;
     InitParts();
     LoadBase();
     ChangeCameraZoom(true);
@@ -150,6 +151,10 @@ void SculptureCore::InitParts() {
 }
 
 std::vector<int> SculptureCore::GetPartsLevels() const {
+    // A save in the frame between the sculpture's creation and its scene start (the app paused
+    // or quit right then) must not store the empty list of parts not yet rebuilt.
+    if (!partsRebuilt_ && _parts.empty())
+        return CurrentRecord().SculptureParts;
     std::vector<int> levels;
     levels.reserve(_parts.size());
     for (const auto& part : _parts)

@@ -75,7 +75,8 @@ public:
     // --- the sculpture's operations, in slot order ---
     // Rebuilds the parts from the current level's record (or the debug set) at scene start.
     virtual void InitParts();
-    // The levels of the parts in list order: what a save stores for this level.
+    // The levels of the parts in list order: what a save stores for this level. A sculpture
+    // that holds none before its scene start has rebuilt them reports the level's saved ones.
     virtual std::vector<int> GetPartsLevels() const;
     // Starts the rescue when the sculpture is full, cannot merge and nothing else is under way.
     virtual void CheckBottleNeck();
@@ -199,4 +200,6 @@ protected:
 
 private:
     engine::Tween zoomTween_;
+    // Set when the scene start rebuilds the parts; before that the saved record is the truth.
+    bool partsRebuilt_ = false;
 };

@@ -67,8 +67,9 @@ SculpturePart* SculptureMedusa::AddPart(bool customPartLevel, int customLevel, b
 }
 
 std::vector<int> SculptureMedusa::GetPartsLevels() const {
-    const SculpturePart* main =
-        mergeGroup_.empty() ? nullptr : mergeGroup_[static_cast<std::size_t>(_partIndexToMergeTo)].Get();
+    if (mergeGroup_.empty())
+        return SculptureCore::GetPartsLevels();
+    const SculpturePart* main = mergeGroup_[static_cast<std::size_t>(_partIndexToMergeTo)].Get();
     std::vector<int> levels;
     levels.reserve(_parts.size());
     for (const auto& part : _parts)

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Engine.h"
+#include "game/economy/LevelsManager.h"
 #include "game/economy/UpgradesWindow.h"
 #include "game/foundation/Saves.h"
 #include "game/interface/GameWindow.h"
@@ -168,6 +169,24 @@ TEST_F(Core, SavedPartsComeBackInOrderColouredAndZoomedAtOnce) {
     for (const auto& part : S()._parts)
         EXPECT_TRUE(static_cast<TestPart*>(part.Get())->colourings.front().force);
     EXPECT_FLOAT_EQ(Distance(), S()._cameraZoomOnParts[3]);
+}
+
+// A sculpture rebuilds its parts when the scene starts, a frame after it was made. A save in
+// between (the app paused or quit in the level's first frame) keeps the saved parts.
+TEST_F(Core, ASaveBeforeTheSculptureHasRebuiltItsPartsKeepsTheSavedOnes) {
+    Start({}, [](auto&) {
+        RegisterTestLevel(1);
+        auto& record = Saves::Datas()[1];
+        record.SculptureParts = {1, 2, 1};
+        record.LevelUnlocked = true;
+    });
+    LevelsManager::Instance()->ChangeLevel(1);
+    EXPECT_THAT(Levels(), ElementsAre(1, 2, 1)) << "not rebuilt yet, as saved";
+    Engine::PostPause(true);
+    Frames(1);
+    EXPECT_THAT(Saves::Datas()[1].SculptureParts, ElementsAre(1, 2, 1));
+    EXPECT_THAT(Levels(), ElementsAre(1, 2, 1));
+    EXPECT_EQ(S()._parts.size(), 3u);
 }
 
 TEST_F(Core, AnEmptySaveLeavesNoPartsAndTooManyAreCutToTheMost) {
