@@ -204,6 +204,19 @@ void UpgradesItem::HandleLevelChanged() {
     UpdateInfo();
     if (SculptureCore* sculpture = CurrentSculpture())
         sculpture->OnMergeFinished.Add(this, &UpgradesItem::HandleMerge);
+    // The new sculpture is still empty here: it rebuilds its saved parts when it starts, and
+    // nothing tells the items. Until then a full sculpture would look as if it took another
+    // part, and one that can merge as if it could not.
+    if (!gameObject()->activeInHierarchy())
+        return;
+    StopRoutine(_levelStartRefresh);
+    _levelStartRefresh = StartRoutine(RefreshAfterLevelStart());
+}
+
+engine::Routine UpgradesItem::RefreshAfterLevelStart() {
+    // Objects made this frame start before the next frame's routines run.
+    co_await engine::NextFrame();
+    UpdateInfo();
 }
 
 void UpgradesItem::HandleMerge() {

@@ -4,6 +4,7 @@
 // for a rewarded video when the player is short of coins.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "game/economy/UpgradesWindow.h"
 
 #include <cstdint>
@@ -57,6 +58,9 @@ private:
     void HandleMerge();
     void HandleUpgrade(UpgradeType type);
     void HandleSculptureDestroy(SculptureCore* sculpture);
+    // One more refresh once the new level's sculpture has rebuilt its parts.
+    engine::Routine RefreshAfterLevelStart();
 
     engine::Ref<engine::Animator> _myAnimator;
+    engine::RoutineHandle _levelStartRefresh;
 };

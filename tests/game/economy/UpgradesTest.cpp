@@ -131,4 +131,21 @@ TEST_F(Upgrades, ALevelChangeShowsTheNewLevelsUpgrades) {
     EXPECT_TRUE(Buy(Type::Merge)->interactable);
 }
 
+TEST_F(Upgrades, ALevelChangeFollowsThePartsTheNewSculptureRebuilds) {
+    // Level 1 was left full and mergeable; nothing pays in this scene, so only the level change
+    // itself can bring the items up to date.
+    Saves::Datas().assign(3, Tovalin::Saves::DataPreset(0));
+    Saves::Datas()[1] = Tovalin::Saves::DataPreset(1);
+    Saves::Datas()[1].LevelUnlocked = true;
+    Saves::Datas()[1].SculptureParts = {1, 1, 1, 2, 2};
+    Start(0, 1000);
+    Saves::CoinsList()[1] = 1000;
+    manager->ChangeLevel(1);
+    Frames(1);
+    ASSERT_EQ(Sculpture()->PartsCount(), 5);
+    EXPECT_EQ(Cost(Type::Parts), "MAX");
+    EXPECT_FALSE(Buy(Type::Parts)->interactable) << "a purchase would pay for a part that cannot come";
+    EXPECT_TRUE(Buy(Type::Merge)->interactable);
+}
+
 } // namespace
