@@ -68,8 +68,9 @@ int RunInBrowser(ScreenBackend& screen) {
     g_screen = &screen;
     screen.BeginInteractive();
     sculpture_notify_running();
-    // Frames at the display's refresh; the call unwinds main() without running its destructors,
-    // so `screen` and everything main() holds stay alive for the page's lifetime.
+    // Frames at the display's refresh. The call never returns: it unwinds the stack up to the
+    // page, destroying main()'s locals on the way, so `screen` and whatever the running game
+    // reads must live elsewhere (main() keeps the screen in a static in a page).
     emscripten_set_main_loop_arg(BrowserFrame, &screen, 0, true);
     return 0; // not reached
 }

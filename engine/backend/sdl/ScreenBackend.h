@@ -49,7 +49,8 @@ public:
     bool isOpen() const { return window_ != nullptr; }
 
     // Runs on the real clock until the window closes or the game quits; returns the exit code.
-    // In a browser it hands the loop to the page and does not return.
+    // In a browser it hands the loop to the page and does not return: the stack is unwound, so
+    // the backend must not live on it there.
     int RunInteractive();
     // The same run in steps, for a host that owns the loop (a browser calls one frame per
     // display refresh): BeginInteractive, InteractiveFrame until it returns false, then
