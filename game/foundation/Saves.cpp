@@ -244,7 +244,10 @@ void Saves::Data(const DataPreset& value) {
 bool Saves::Save() {
     State& s = S();
     const SculptureCore* sculpture = SculptureCore::Instance();
-    if (!sculpture)
+    // A pause or quit in the level's first frame, before the scene start: a save then would
+    // mark the game as started before a new player got the starting coins, and store parts
+    // not yet rebuilt. The state in the store is still the truth; keep it.
+    if (!sculpture || !sculpture->HasStarted())
         return false;
     if (engine::Application::persistentDataPath.empty()) {
         engine::Debug::LogWarning("Saves: no data folder is set; the game is not saved");

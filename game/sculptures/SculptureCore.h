@@ -137,6 +137,9 @@ public:
     bool IsMerging() const { return _mergeWorks; }
     bool IsAddingPart() const { return _addPartWorks; }
     bool IsRescuing() const { return _bottleNeckWorks; }
+    // The scene start has run: the parts are rebuilt and the game manager has given a new
+    // player's coins. Before that, nothing of this level is worth saving.
+    bool HasStarted() const { return partsRebuilt_; }
     engine::MeshRenderer* Base() const;
     // The middle of the sculpture (its base and parts), in world space: what a tap aims at.
     engine::Vector3 CentrePoint() const;
@@ -197,9 +200,9 @@ protected:
     bool _bottleNeckWorks = false;
     float _baseMovingProgress = 0.0f;
     engine::Ref<engine::ObjectPool> _partsPool;
+    // Set when the scene start rebuilds the parts; before that the saved record is the truth.
+    bool partsRebuilt_ = false;
 
 private:
     engine::Tween zoomTween_;
-    // Set when the scene start rebuilds the parts; before that the saved record is the truth.
-    bool partsRebuilt_ = false;
 };

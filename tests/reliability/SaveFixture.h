@@ -24,7 +24,9 @@
 namespace reliability {
 
 struct HeldSculpture : SculptureCore {
+    // A sculpture of a started scene, holding parts of these levels.
     void Hold(std::initializer_list<int> levels) {
+        partsRebuilt_ = true;
         for (int level : levels) {
             auto* part = engine::GameObject::Create("part", transform())->AddComponent<SculpturePart>();
             part->Level = level;

@@ -1,6 +1,8 @@
 #include "tests/support/GameSceneTest.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/files/Files.h"
+#include "engine/runtime/Engine.h"
 #include "game/foundation/Saves.h"
 #include "game/foundation/SculptureDataSO.h"
 #include "game/sculptures/SculptureCore.h"
@@ -22,6 +24,17 @@ TEST_F(GameStart, ANewPlayerGetsTheFirstPartsPriceOfTheLevelsSculpture) {
     ASSERT_NE(Sculpture(), nullptr);
     EXPECT_EQ(dump["coins"][0], Sculpture()->Data().UpgradeCostPart[0]);
     EXPECT_EQ(dump["sculpture"]["type"], "Rings");
+}
+
+// The app paused in the game scene's first frame, before any scene start: the save of that pause
+// must not mark the game as started, or a kill right after it would leave a new player with no
+// coins, no parts and no way to earn any.
+TEST_F(GameStart, APauseBeforeTheSceneStartDoesNotCostANewPlayerTheStartingCoins) {
+    StartGame(SCULPTURE_SOURCE_CONTENT_DIR, [] { engine::Engine::PostPause(true); });
+    const auto prefs = engine::Files::ReadAllText(DataDir() + "/prefs.json");
+    const bool markedStarted = prefs && Json::parse(*prefs).value("GameStarted", 0) == 1;
+    EXPECT_FALSE(markedStarted) << *prefs;
+    EXPECT_EQ(Dump()["coins"][0], Sculpture()->Data().UpgradeCostPart[0]);
 }
 
 TEST_F(GameStart, TheGameFieldsOfTheDumpStayOutOfTheLoadingScene) {

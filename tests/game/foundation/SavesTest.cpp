@@ -29,7 +29,9 @@ using Tovalin::Saves::UpgradesPreset;
 namespace {
 
 struct TestSculpture : SculptureCore {
+    // A sculpture of a started scene, holding parts of these levels.
     void Hold(std::initializer_list<int> levels) {
+        partsRebuilt_ = true;
         for (int level : levels) {
             auto* part = GameObject::Create("part", transform())->AddComponent<SculpturePart>();
             part->Level = level;
