@@ -90,7 +90,9 @@ void SculptureRingWaves::StartRiding(RingPart& ring) const {
 }
 
 void SculptureRingWaves::MoveRings() {
-    const bool hasBase = BaseTransform() != nullptr;
+    // A sculpture whose level has been left stays until the end of the frame; the coins it
+    // would pay now would go to the level the player went to.
+    const bool paying = BaseTransform() != nullptr && !gameObject()->isDestroying();
     const float baseHeight = BaseHeight();
     for (std::size_t i = 0; i < _parts.size(); ++i) {
         RingPart* ring = AsRing(_parts[i]);
@@ -102,7 +104,7 @@ void SculptureRingWaves::MoveRings() {
         Transform* t = ring->transform();
         // Last frame's height of the ring against this frame's height of the base.
         ring->OverBaseSphere = t->localPosition().y <= baseHeight;
-        if (hasBase && ring->OverBaseSphere != ring->LastOverBaseSphere) {
+        if (paying && ring->OverBaseSphere != ring->LastOverBaseSphere) {
             AccrueIncome(Data().GetBasePartIncome(*ring), IncomeLabelPoint(*ring, static_cast<int>(i)),
                          nullptr);
         }

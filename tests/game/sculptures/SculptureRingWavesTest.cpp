@@ -168,6 +168,27 @@ TEST_F(RingWaves, IncomeLabelsAlternateSidesBesideTheRing) {
     }
 }
 
+TEST_F(RingWaves, ASculptureOnItsWayOutPaysNothing) {
+    // A level change destroys the old level at the end of the frame; its rings still move in
+    // that frame, and what they paid went to the coins of the level the player had gone to.
+    TestRings* probe = Build({1});
+    int untilCrossing = 0; // frames from the build to the first payment
+    while (Coins() == 0 && untilCrossing < 600) {
+        Frames(1);
+        ++untilCrossing;
+    }
+    ASSERT_GT(Coins(), 0u);
+    DestroyImmediate(probe->gameObject());
+    Saves::CoinsOnLevel(0);
+
+    TestRings* rings = Build({1});
+    Frames(untilCrossing - 1);
+    ASSERT_EQ(Coins(), 0u) << "the crossing is the next frame";
+    Destroy(rings->gameObject());
+    Frames(1);
+    EXPECT_EQ(Coins(), 0u);
+}
+
 TEST_F(RingWaves, RingsRebuiltFromTheSaveStandOnTheirPointsAtOnce) {
     TestRings* rings = Build({1, 2, 1});
     Frames(1);
