@@ -170,6 +170,22 @@ Routine SculptureRingWaves::MovePartsToPositionRoutine(Ref<SculpturePart> part, 
 
 // --- merging ---
 
+std::vector<int> SculptureRingWaves::GetPartsLevels() const {
+    if (mergeGroup_.empty())
+        return SculptureCore::GetPartsLevels();
+    const RingPart* main = mergeGroup_[static_cast<std::size_t>(_partIndexToMergeTo)].Get();
+    const auto leaving = [&](const SculpturePart* part) {
+        return part != main && std::any_of(mergeGroup_.begin(), mergeGroup_.end(),
+                                           [&](const Ref<RingPart>& r) { return r.Get() == part; });
+    };
+    std::vector<int> levels;
+    levels.reserve(_parts.size());
+    for (const auto& part : _parts)
+        if (part && !leaving(part.Get()))
+            levels.push_back(part.Get() == main ? part->Level + 1 : part->Level);
+    return levels;
+}
+
 bool SculptureRingWaves::StartMergingParts() {
     if (!SculptureCore::StartMergingParts())
         return false;
@@ -194,6 +210,7 @@ bool SculptureRingWaves::StartMergingParts() {
         Tweens::LocalMoveY(member->transform(), 0.0f, RING_MERGE_DURATION);
         StartRoutine(ChangeRadius(member, member->Radius(), main->Radius(), RING_MERGE_DURATION));
     }
+    mergeGroup_ = rings;
     StartRoutine(CheckMerge(std::move(rings)));
     return true;
 }
@@ -228,6 +245,7 @@ Routine SculptureRingWaves::CheckMerge(RingList rings) {
         if (ring && ring != main)
             Tweens::Kill(ring->transform(), true);
     PartList group(rings.begin(), rings.end());
+    mergeGroup_.clear();
     MergeParts(group);
     if (main) {
         if (auto* animator = main->GetComponent<Animator>())

@@ -263,7 +263,11 @@ TEST_F(RingWaves, AMergeCollapsesTheGroupAndReLaysTheRingsBehindIt) {
     EXPECT_TRUE(rings->IsMerging());
     EXPECT_FALSE(before[2]->CanMove);
     EXPECT_EQ(before[2]->transform()->parent(), before[0]->transform());
-    const float took = RunUntil([&] { return !rings->IsMerging(); }, 3.0f);
+    // A save while the group collapses (a level change, the app paused) keeps the merge that
+    // was paid for.
+    Frames(6);
+    EXPECT_THAT(rings->GetPartsLevels(), ::testing::ElementsAre(2, 2, 2, 2));
+    const float took = 6 * kDt + RunUntil([&] { return !rings->IsMerging(); }, 3.0f);
     EXPECT_NEAR(took, 0.9f, 0.1f);
     EXPECT_EQ(finished, 1);
 
