@@ -26,6 +26,23 @@ using namespace engine;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Runs `frame` once per iteration and reports the heap allocations per frame and the time per
+// item (`perItem`: tween, tween life).
+template <class Frame>
+void RunFrames(benchmark::State& state, std::size_t items, const char* perItem, Frame&& frame) {
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount();
+        frame();
+        allocations += bench::AllocationCount() - before;
+    }
+    state.counters[perItem] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(items),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
 // Tweens that keep running for as long as a benchmark can last.
 void StartFloatTweens(const Object* owner, std::vector<float>& values) {
     for (float& v : values)
@@ -39,13 +56,10 @@ void BM_TweenUpdate(benchmark::State& state) {
     std::vector<float> values(static_cast<std::size_t>(state.range(0)));
     StartFloatTweens(GameObject::Create("owner"), values);
     Engine::Tick(kFrame);
-    for (auto _ : state) {
+    RunFrames(state, values.size(), "ns_per_tween", [&] {
         Engine::Tick(kFrame);
         benchmark::DoNotOptimize(values.data());
-    }
-    state.counters["ns_per_tween"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    });
     Engine::Reset();
 }
 BENCHMARK(BM_TweenUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -70,14 +84,7 @@ void BM_TweenChurn(benchmark::State& state) {
     };
     for (int i = 0; i < 3; ++i) // warm up: slots, free list and active list reach their size
         churn();
-    std::uint64_t allocations = 0;
-    for (auto _ : state) {
-        const std::uint64_t before = bench::AllocationCount();
-        churn();
-        allocations += bench::AllocationCount() - before;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    RunFrames(state, count, "ns_per_tween", churn);
     Engine::Reset();
 }
 BENCHMARK(BM_TweenChurn)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -125,18 +132,8 @@ void BM_TweenMix(benchmark::State& state) {
     }
     for (int i = 0; i < 3; ++i) // every tween started
         Engine::Tick(kFrame);
-    std::uint64_t allocations = 0;
-    for (auto _ : state) {
-        const std::uint64_t before = bench::AllocationCount();
-        Engine::Tick(kFrame);
-        allocations += bench::AllocationCount() - before;
-    }
+    RunFrames(state, count, "ns_per_tween", [] { Engine::Tick(kFrame); });
     benchmark::DoNotOptimize(updates);
-    state.counters["ns_per_tween"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(count),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     Engine::Reset();
 }
 BENCHMARK(BM_TweenMix)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -171,19 +168,9 @@ void BM_TweenLife(benchmark::State& state) {
     };
     for (int i = 0; i < 3; ++i) // warm up: slots, free list and active list reach their size
         frame();
-    std::uint64_t allocations = 0;
-    for (auto _ : state) {
-        const std::uint64_t before = bench::AllocationCount();
-        frame();
-        allocations += bench::AllocationCount() - before;
-    }
+    RunFrames(state, count, "ns_per_tween_life", frame);
     if (completed != static_cast<int>(count) * (3 + static_cast<int>(state.iterations())))
         state.SkipWithError("a tween did not complete within its frame");
-    state.counters["ns_per_tween_life"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(count),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     Engine::Reset();
 }
 BENCHMARK(BM_TweenLife)->Arg(10000)->Unit(benchmark::kMicrosecond);
