@@ -3,12 +3,22 @@
 //   cold start (process start to the first presented frame) of the showcase against the
 //   clear-only window of the same executable;
 //   peak resident memory of both, as /usr/bin/time -v reports it.
+// And the same three for the game itself: a frame of the game scene on a full ring level, its
+// labels flying and the interface up, against the clear-only frame; the cold start to the
+// loading scene's first frame; the peak memory of a start that reaches the game scene.
 // Run under a display (xvfb-run -a -s "-screen 0 1280x1024x24" bench_screen). The executable
 // is looked for next to this program's build folder, or given as the first argument.
 #include "bench/AllocationCounter.h"
+#include "content/builders/Content.h"
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/ScreenBackend.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
+#include "game/interface/GameWindow.h"
 #include "tools/showcase/Showcase.h"
 
 #include <SDL2/SDL_video.h>
@@ -90,6 +100,77 @@ void BM_ShowcaseFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// --- the game ---
+
+// A data folder whose first map holds a full ring sculpture of mixed levels, for a player who
+// has been here before (consent given, the tutorial done): the start goes straight through
+// the loading scene into the game.
+std::string FullRingsSave(const std::string& name) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("sculpture-bench-" + std::to_string(getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "prefs.json")
+        << R"({"GDPR":1,"GameStarted":1,"TutorStep":3,"Level":0,"Coins":"5000","Coins1":"0"})";
+    std::ofstream(dir / "data")
+        << R"({"SculptureParts":[4,3,3,2,2,1,1,1],"Upgrades":{"Parts":19,"Income":21,"Merge":7},"LevelUnlocked":true})"
+        << "\n"
+        << R"({"SculptureParts":[],"Upgrades":{"Parts":1,"Income":1,"Merge":1},"LevelUnlocked":false})"
+        << "\n";
+    return dir.string();
+}
+
+std::size_t ActiveLabels() {
+    GameWindow* window = engine::FindObjectOfType<GameWindow>();
+    return window ? window->ActiveLabels().size() : 0;
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    Engine::Reset();
+    sdl::ScreenBackend screen;
+    if (!OpenScreen(screen, false, state))
+        return;
+    Debug::SetSink([](bool, std::string_view) {});
+    const std::string dir = FullRingsSave("frame");
+    Application::persistentDataPath = dir;
+    Application::isPlaying = true;
+    content::RegisterAll(SCULPTURE_SOURCE_CONTENT_DIR);
+    PlayerPrefs::Load();
+    SceneManager::LoadScene(0);
+    // Through the loading scene, then long enough for every ring to have paid and its labels
+    // to be in flight: the steady state of play.
+    for (int i = 0; i < 900 && SceneManager::GetActiveScene().buildIndex != 1; ++i)
+        screen.Step(1.0f / 60.0f, false);
+    for (int i = 0; i < 300; ++i)
+        screen.Step(1.0f / 60.0f, false);
+    if (SceneManager::GetActiveScene().buildIndex != 1) {
+        state.SkipWithError("the game scene did not start");
+    } else {
+        std::uint64_t allocations = 0, frames = 0, labels = 0;
+        for (auto _ : state) {
+            const std::uint64_t before = bench::AllocationCount();
+            screen.Step(1.0f / 60.0f, false);
+            allocations += bench::AllocationCount() - before;
+            labels += ActiveLabels();
+            ++frames;
+        }
+        const auto& stats = screen.renderer()->stats();
+        const double n = frames ? static_cast<double>(frames) : 1.0;
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+        state.counters["labels"] = static_cast<double>(labels) / n;
+        state.counters["draw_calls"] = stats.drawCalls;
+        state.counters["meshes"] = stats.meshes;
+        state.counters["ui_vertices"] = stats.uiVertices;
+    }
+    screen.Close();
+    Engine::Reset();
+    PlayerPrefs::Clear();
+    Application::isPlaying = false;
+    Debug::SetSink({});
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // --- separate processes: cold start and peak memory ---
 
 std::string WriteScript(const std::string& name, const std::string& text) {
@@ -122,14 +203,25 @@ pid_t Spawn(const std::vector<std::string>& args, int& stdoutRead) {
     return pid;
 }
 
+// The arguments that start the executable in a mode: the game (on a data folder of its own)
+// or one of its drawing modes.
+std::vector<std::string> ModeArgs(const char* mode, const std::string& dataDir) {
+    if (std::string_view(mode) == "--game")
+        return {g_executable, "--data-dir", dataDir};
+    return {g_executable, mode};
+}
+
 // Seconds from spawning to the first line on standard output: the script dumps right after
 // its first frame was presented.
 void ColdStart(benchmark::State& state, const char* mode) {
     const std::string script = WriteScript(std::string("-cold") + mode, "frames 1\ndump\nquit\n");
+    const std::string dataDir = FullRingsSave("cold");
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         int out = -1;
-        const pid_t pid = Spawn({g_executable, mode, "--script", script}, out);
+        std::vector<std::string> args = ModeArgs(mode, dataDir);
+        args.insert(args.end(), {"--script", script});
+        const pid_t pid = Spawn(args, out);
         if (pid < 0) {
             state.SkipWithError("cannot start the executable");
             break;
@@ -149,6 +241,7 @@ void ColdStart(benchmark::State& state, const char* mode) {
         state.SetIterationTime(std::chrono::duration<double>(presentedAt - start).count());
     }
     std::filesystem::remove(script);
+    std::filesystem::remove_all(dataDir);
 }
 void BM_ColdStartClearOnly(benchmark::State& state) {
     ColdStart(state, "--clear-only");
@@ -156,18 +249,30 @@ void BM_ColdStartClearOnly(benchmark::State& state) {
 void BM_ColdStartShowcase(benchmark::State& state) {
     ColdStart(state, "--showcase");
 }
+// The game's first frame is the loading scene's.
+void BM_ColdStartGame(benchmark::State& state) {
+    ColdStart(state, "--game");
+}
 BENCHMARK(BM_ColdStartClearOnly)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdStartShowcase)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartGame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
-// Peak resident memory over two seconds of frames, read from /usr/bin/time -v.
-void PeakMemory(benchmark::State& state, const char* mode) {
-    const std::string script = WriteScript(std::string("-rss") + mode, "wait 2\nquit\n");
+// Peak resident memory over some seconds of frames, read from /usr/bin/time -v: two for the
+// drawing modes, six for the game (the loading scene, then the full ring level with its
+// labels and the banner).
+void PeakMemory(benchmark::State& state, const char* mode, const char* seconds = "2") {
+    const std::string script =
+        WriteScript(std::string("-rss") + mode, std::string("wait ") + seconds + "\nquit\n");
     const std::string report = WriteScript(std::string("-time") + mode, "");
+    const std::string dataDir = FullRingsSave("rss");
     double kilobytes = 0;
     for (auto _ : state) {
         int out = -1;
-        const pid_t pid =
-            Spawn({"/usr/bin/time", "-v", "-o", report, g_executable, mode, "--script", script}, out);
+        std::vector<std::string> args = {"/usr/bin/time", "-v", "-o", report};
+        for (auto& a : ModeArgs(mode, dataDir))
+            args.push_back(a);
+        args.insert(args.end(), {"--script", script});
+        const pid_t pid = Spawn(args, out);
         if (pid < 0) {
             state.SkipWithError("cannot start /usr/bin/time");
             break;
@@ -191,6 +296,7 @@ void PeakMemory(benchmark::State& state, const char* mode) {
     state.counters["peak_rss_MB"] = kilobytes / 1024.0;
     std::filesystem::remove(script);
     std::filesystem::remove(report);
+    std::filesystem::remove_all(dataDir);
 }
 void BM_PeakMemoryClearOnly(benchmark::State& state) {
     PeakMemory(state, "--clear-only");
@@ -198,8 +304,12 @@ void BM_PeakMemoryClearOnly(benchmark::State& state) {
 void BM_PeakMemoryShowcase(benchmark::State& state) {
     PeakMemory(state, "--showcase");
 }
+void BM_PeakMemoryGame(benchmark::State& state) {
+    PeakMemory(state, "--game", "6");
+}
 BENCHMARK(BM_PeakMemoryClearOnly)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryShowcase)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryGame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Collects the figures to print the goal ratios after the table.
 class GoalReporter : public benchmark::ConsoleReporter {
@@ -262,6 +372,12 @@ int main(int argc, char** argv) {
     reporter.Ratio("showcase / clear-only cold start", reporter.Time("BM_ColdStartShowcase"),
                    reporter.Time("BM_ColdStartClearOnly"), 1.5);
     reporter.Ratio("showcase / clear-only peak memory", reporter.Memory("BM_PeakMemoryShowcase"),
+                   reporter.Memory("BM_PeakMemoryClearOnly"), 1.25);
+    reporter.Ratio("game / clear-only frame", reporter.Time("BM_GameFrame"),
+                   reporter.Time("BM_ClearOnlyFrame"), 2.0);
+    reporter.Ratio("game / clear-only cold start", reporter.Time("BM_ColdStartGame"),
+                   reporter.Time("BM_ColdStartClearOnly"), 1.5);
+    reporter.Ratio("game / clear-only peak memory", reporter.Memory("BM_PeakMemoryGame"),
                    reporter.Memory("BM_PeakMemoryClearOnly"), 1.25);
     benchmark::Shutdown();
     return 0;
