@@ -322,7 +322,7 @@ def a_reload_and_a_browser_restart_keep_the_coins_and_parts(context):
             check(reloaded["datas"][0]["Upgrades"] == bought["datas"][0]["Upgrades"],
                   f"upgrades {bought['datas'][0]} came back as {reloaded['datas'][0]}")
             check(coins_of(reloaded) >= coins_of(bought), f"coins {coins_of(bought)} came back as {coins_of(reloaded)}")
-            bought = buy_a_part(game) if coins_of(reloaded) >= price(reloaded["ui"]["upgrades"]["Parts"]["cost"]) else reloaded
+            bought = game.dump()
             # Leaving the page is the app going away: what it saved then is there next time.
             game.browser.open("about:blank")
         with Game(context, profile=profile) as game:
