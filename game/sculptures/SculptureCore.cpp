@@ -381,7 +381,9 @@ void SculptureCore::SetPartColor(SculpturePart* part, bool force) {
 // --- income and acceleration ---
 
 void SculptureCore::AccrueIncome(std::uint64_t value, const engine::Vector3& point, SculpturePart* part) {
-    if (value == 0)
+    // A level left this frame lives, and moves, until the frame ends; the coins and the
+    // multiplier are already the next level's by then.
+    if (value == 0 || gameObject()->isDestroying())
         return;
     const float base = static_cast<float>(static_cast<double>(value));
     const std::uint64_t amount = RoundAmount(base * IncomeMultiplier());

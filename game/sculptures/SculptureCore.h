@@ -121,7 +121,8 @@ public:
     // Each level present, with its parts in list order.
     std::map<int, PartList> GetPartsWithLevels() const;
     // Pays `value` times the income multiplier into the current level's coins and shows the
-    // label at `point`, delayed by the part's list index when desynchronised.
+    // label at `point`, delayed by the part's list index when desynchronised. A sculpture whose
+    // level is being replaced pays nothing.
     void AccrueIncome(std::uint64_t value, const engine::Vector3& point, SculpturePart* part);
     engine::Routine ShowIncomeRoutine(std::uint64_t value, engine::Vector3 point,
                                       engine::Ref<SculpturePart> part);

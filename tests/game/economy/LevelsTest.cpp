@@ -10,6 +10,9 @@
 #include "game/economy/MoneyManager.h"
 #include "game/foundation/GameConfigSO.h"
 #include "game/foundation/Saves.h"
+#include "game/interface/GameWindow.h"
+#include "game/interface/Interface.h"
+#include "game/sculptures/SculptureCore.h"
 #include "game/services/AnalyticsEvents.h"
 
 #include <gmock/gmock.h>
@@ -71,6 +74,26 @@ TEST_F(LevelChange, BuyingTheNextMapPaysFromTheOldLevelAndStartsTheNewOneWithIts
     EXPECT_EQ(Purchases(), 1);
     EXPECT_EQ(changed, 3);
     EXPECT_EQ(unlocked, 1);
+}
+
+TEST_F(LevelChange, TheLevelLeftPaysNothingInTheFrameItStillLives) {
+    // A map button acts among the frame's first steps; the old level is swept only at the end
+    // of that frame, and its sculpture still moves (rings) and touches (tentacles) until then.
+    Start();
+    Saves::Datas()[1].LevelUnlocked = true;
+    Saves::CoinsList()[1] = 5;
+    const std::uint64_t left = Saves::CoinsList()[0];
+    SculptureCore* old = Sculpture();
+    LM().ChangeLevel(1);
+    ASSERT_TRUE(old->gameObject()->isDestroying());
+    const auto labels = [] { return Interface::Instance()->Windows().Game->ActiveLabels().size(); };
+    const std::size_t shown = labels();
+    old->AccrueIncome(10, {0, 1, 0}, nullptr);
+    EXPECT_EQ(Saves::CoinsList()[1], 5u) << "no payment of the old sculpture lands on the new map";
+    EXPECT_EQ(Saves::CoinsList()[0], left);
+    EXPECT_EQ(labels(), shown) << "and no label of it floats over the new map";
+    Sculpture()->AccrueIncome(10, {0, 1, 0}, nullptr);
+    EXPECT_EQ(Saves::CoinsList()[1], 15u) << "the new sculpture pays";
 }
 
 TEST_F(LevelChange, AnIndexOutsideTheListGoesToTheFirstLevel) {
