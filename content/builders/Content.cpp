@@ -5,6 +5,7 @@
 #include "content/builders/levels/Levels.h"
 #include "content/builders/scenes/Scenes.h"
 #include "content/builders/scenes/ServicesContent.h"
+#include "content/builders/sculptures/Pedestal.h"
 #include "content/builders/sculptures/Sculptures.h"
 #include "content/builders/ui/InterfaceContent.h"
 #include "content/builders/ui/Ui.h"
@@ -27,6 +28,7 @@ void RegisterAll(const std::string& folder) {
     g_folder = folder;
     // Configuration is read now, so that bad content stops start-up instead of a level later.
     ConfigAssets::Clear();
+    sculptures::ForgetPedestals();
     ConfigAssets::GameConfig();
     ConfigAssets::SculptureData(kRingsSculptureDataPath);
     ConfigAssets::SculptureData(kMedusaSculptureDataPath);

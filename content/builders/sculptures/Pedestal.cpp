@@ -12,11 +12,18 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace content::sculptures {
 
 namespace {
+
+// The bases registered since the content was last registered, by path.
+std::map<std::string, const engine::Template*>& Registered() {
+    static std::map<std::string, const engine::Template*> registered;
+    return registered;
+}
 
 enum class Shape { Cylinder, Sphere, Cube };
 
@@ -185,10 +192,19 @@ std::vector<const engine::Template*> RegisterPedestals(const std::string& sculpt
     std::vector<const engine::Template*> templates;
     for (std::size_t tier = 0; tier < tiers.size(); ++tier) {
         const std::string path = sculpturePath + "/Base_" + std::to_string(tier);
-        templates.push_back(engine::Templates::Register(
-            path, [spec = tiers[tier], path](engine::GameObject& root) { Build(root, spec, path); }));
+        // A level is built at every visit of its map: a template registered again would retire
+        // the last one, which the registry keeps for as long as the game runs.
+        const engine::Template*& known = Registered()[path];
+        if (!known || engine::Templates::Find(path) != known)
+            known = engine::Templates::Register(
+                path, [spec = tiers[tier], path](engine::GameObject& root) { Build(root, spec, path); });
+        templates.push_back(known);
     }
     return templates;
+}
+
+void ForgetPedestals() {
+    Registered().clear();
 }
 
 } // namespace content::sculptures

@@ -26,8 +26,11 @@ class Template;
 namespace content::sculptures {
 
 // Registers the described bases at "<sculpturePath>/Base_<tier>" and returns every base
-// template in tier order. Throws ContentError naming the file and field.
+// template in tier order; a later call for the same sculpture returns the same templates.
+// Throws ContentError naming the file and field.
 std::vector<const engine::Template*> RegisterPedestals(const std::string& sculpturePath,
                                                        const JsonFields& sculpture);
+// Forgets the registered bases, so that content registered again is read again.
+void ForgetPedestals();
 
 } // namespace content::sculptures

@@ -3,6 +3,7 @@
 #include "tests/support/GameSceneTestSculpture.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/files/Files.h"
 #include "game/economy/Level.h"
 #include "game/economy/LevelsManager.h"
@@ -94,6 +95,22 @@ TEST_F(LevelChange, TheLevelLeftPaysNothingInTheFrameItStillLives) {
     EXPECT_EQ(labels(), shown) << "and no label of it floats over the new map";
     Sculpture()->AccrueIncome(10, {0, 1, 0}, nullptr);
     EXPECT_EQ(Saves::CoinsList()[1], 15u) << "the new sculpture pays";
+}
+
+TEST_F(LevelChange, EveryVisitOfAMapReusesItsBaseTemplates) {
+    // Each visit builds the level anew; what the first build registered serves every later one
+    // instead of piling up for as long as the game runs.
+    StartGame();
+    const std::string path = "Sculptures/Rings_0/Base_0";
+    const engine::Template* base = engine::Templates::Find(path);
+    ASSERT_NE(base, nullptr);
+    LM().ChangeLevel(0);
+    Frames(1);
+    EXPECT_EQ(engine::Templates::Find(path), base);
+
+    // Content registered again is read again.
+    RestartGame();
+    EXPECT_NE(engine::Templates::Find(path), base);
 }
 
 TEST_F(LevelChange, AnIndexOutsideTheListGoesToTheFirstLevel) {
