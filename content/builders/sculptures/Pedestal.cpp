@@ -1,5 +1,7 @@
 #include "content/builders/sculptures/Pedestal.h"
 
+#include "content/builders/sculptures/PedestalMeshes.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -11,6 +13,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -25,12 +30,24 @@ std::map<std::string, const engine::Template*>& Registered() {
     return registered;
 }
 
-enum class Shape { Cylinder, Sphere, Cube };
+enum class Shape { Cylinder, Sphere, Cube, Torus, Lathe };
+
+struct Repeat {
+    int count = 1;
+    float radius = 0.0f;
+    float angle = 0.0f; // degrees about the vertical axis of the first copy
+};
 
 struct Piece {
     Shape shape = Shape::Cylinder;
-    engine::Vector3 size{1.0f, 1.0f, 1.0f}; // cylinder: radius, height, -; sphere: radius; cube: size
+    // cylinder: radius, height, bevel; sphere: radius; cube: size; torus: radius, tube, -
+    engine::Vector3 size{1.0f, 1.0f, 1.0f};
+    std::vector<engine::Vector2> profile; // lathe: (radius, height) from the bottom up
+    int segments = 0;                     // around the axis; 0 for the shape's own
     engine::Vector3 position{0.0f, 0.0f, 0.0f};
+    engine::Vector3 rotation{0.0f, 0.0f, 0.0f}; // Euler degrees
+    engine::Vector3 scale{1.0f, 1.0f, 1.0f};
+    Repeat repeat;
     engine::Color color = engine::Color::white();
     engine::Color emission = engine::Color::black();
 };
@@ -58,7 +75,12 @@ Shape ReadShape(const JsonFields& f) {
         return Shape::Sphere;
     if (name == "cube")
         return Shape::Cube;
-    f.FailAt("shape", "expected \"cylinder\", \"sphere\" or \"cube\", found \"" + name + "\"");
+    if (name == "torus")
+        return Shape::Torus;
+    if (name == "lathe")
+        return Shape::Lathe;
+    f.FailAt("shape",
+             "expected \"cylinder\", \"sphere\", \"cube\", \"torus\" or \"lathe\", found \"" + name + "\"");
 }
 
 float Positive(const JsonFields& f, std::string_view name) {
@@ -68,10 +90,31 @@ float Positive(const JsonFields& f, std::string_view name) {
     return value;
 }
 
+std::vector<engine::Vector2> ReadProfile(const JsonFields& f) {
+    const std::vector<float> numbers = f.FloatList("profile", 4);
+    if (numbers.size() % 2 != 0)
+        f.FailAt("profile", "expected pairs of radius and height, found an odd count of numbers");
+    std::vector<engine::Vector2> profile;
+    for (std::size_t i = 0; i < numbers.size(); i += 2) {
+        if (numbers[i] < 0.0f)
+            f.FailAt("profile", "radius " + std::to_string(numbers[i]) + " is below 0");
+        profile.push_back({numbers[i], numbers[i + 1]});
+    }
+    return profile;
+}
+
 void ReadSize(const JsonFields& f, Piece& piece) {
     switch (piece.shape) {
     case Shape::Cylinder:
-        piece.size = {Positive(f, "radius"), Positive(f, "height"), 0.0f};
+        piece.size = {Positive(f, "radius"), Positive(f, "height"), f.Float("bevel", 0.0f)};
+        if (piece.size.z < 0.0f)
+            f.FailAt("bevel", "must not be below 0");
+        break;
+    case Shape::Torus:
+        piece.size = {Positive(f, "radius"), Positive(f, "tube"), 0.0f};
+        break;
+    case Shape::Lathe:
+        piece.profile = ReadProfile(f);
         break;
     case Shape::Sphere:
         piece.size = {Positive(f, "radius"), 0.0f, 0.0f};
@@ -84,12 +127,36 @@ void ReadSize(const JsonFields& f, Piece& piece) {
     }
 }
 
+Repeat ReadRepeat(const JsonFields& f) {
+    Repeat repeat;
+    repeat.count = f.Int("count");
+    if (repeat.count < 1 || repeat.count > 64)
+        f.FailAt("count", "must be 1 to 64, found " + std::to_string(repeat.count));
+    repeat.radius = f.Float("radius");
+    if (repeat.radius < 0.0f)
+        f.FailAt("radius", "must not be below 0");
+    repeat.angle = f.Float("angle", 0.0f);
+    return repeat;
+}
+
 Piece ReadPiece(const JsonFields& f) {
     Piece piece;
     piece.shape = ReadShape(f);
     ReadSize(f, piece);
+    piece.segments = f.Int("segments", 0);
+    if (f.Has("segments") && (piece.segments < 3 || piece.segments > 128))
+        f.FailAt("segments", "must be 3 to 128, found " + std::to_string(piece.segments));
     if (f.Has("position"))
         piece.position = f.Vec3("position");
+    if (f.Has("rotation"))
+        piece.rotation = f.Vec3("rotation");
+    if (f.Has("scale")) {
+        piece.scale = f.Vec3("scale");
+        if (!(piece.scale.x > 0 && piece.scale.y > 0 && piece.scale.z > 0))
+            f.FailAt("scale", "every component must be above 0");
+    }
+    if (f.Has("repeat"))
+        piece.repeat = ReadRepeat(f.Object("repeat"));
     piece.color = f.Rgba("color");
     if (f.Has("emission"))
         piece.emission = f.Rgba("emission");
@@ -117,16 +184,51 @@ Spec ReadSpec(const JsonFields& f) {
     return spec;
 }
 
-std::shared_ptr<engine::Mesh> MeshOf(const Piece& piece) {
+// The piece's own solid, about its own origin.
+std::shared_ptr<engine::Mesh> SolidOf(const Piece& piece) {
+    const auto segmentsOr = [&](int fallback) { return piece.segments > 0 ? piece.segments : fallback; };
     switch (piece.shape) {
     case Shape::Cylinder:
-        return engine::Primitives::Cylinder(piece.size.x, piece.size.y, 48);
-    case Shape::Sphere:
-        return engine::Primitives::Sphere(piece.size.x, 32, 20);
+        if (piece.size.z > 0.0f)
+            return Lathe(DrumProfile(piece.size.x, piece.size.y, piece.size.z), segmentsOr(48));
+        return engine::Primitives::Cylinder(piece.size.x, piece.size.y, segmentsOr(48));
+    case Shape::Sphere: {
+        const int segments = segmentsOr(32);
+        return engine::Primitives::Sphere(piece.size.x, segments, std::max(2, segments * 5 / 8));
+    }
+    case Shape::Torus:
+        return Lathe(TorusProfile(piece.size.x, piece.size.y), segmentsOr(48));
+    case Shape::Lathe:
+        return Lathe(piece.profile, segmentsOr(40));
     case Shape::Cube:
         break;
     }
     return engine::Primitives::Cube(piece.size);
+}
+
+bool Transformed(const Piece& piece) {
+    return piece.repeat.count > 1 || piece.repeat.radius != 0.0f || piece.rotation != engine::Vector3(0.0f) ||
+           piece.scale != engine::Vector3(1.0f);
+}
+
+// The solid as the piece shows it about its position: turned, scaled and copied around the
+// axis, every copy in one mesh.
+std::shared_ptr<engine::Mesh> MeshOf(const Piece& piece) {
+    std::shared_ptr<engine::Mesh> solid = SolidOf(piece);
+    if (!Transformed(piece))
+        return solid;
+    const engine::Matrix4x4 own = glm::mat4_cast(engine::EulerToQuaternion(piece.rotation)) *
+                                  glm::scale(engine::Matrix4x4(1.0f), piece.scale);
+    std::vector<engine::Matrix4x4> copies;
+    for (int k = 0; k < piece.repeat.count; ++k) {
+        const float degrees =
+            piece.repeat.angle + 360.0f * static_cast<float>(k) / static_cast<float>(piece.repeat.count);
+        const engine::Matrix4x4 around =
+            glm::rotate(engine::Matrix4x4(1.0f), degrees * engine::Mathf::Deg2Rad, engine::Vector3(0, 1, 0));
+        copies.push_back(around * glm::translate(engine::Matrix4x4(1.0f), {0.0f, 0.0f, piece.repeat.radius}) *
+                         own);
+    }
+    return Placed(*solid, copies);
 }
 
 void AddModel(engine::GameObject& object, const Piece& piece, const std::string& name) {
@@ -140,16 +242,20 @@ void AddCollider(engine::GameObject& root, const Collider& collider) {
     root.layer = collider.layer;
     const Piece& s = collider.shape;
     engine::Collider* added = nullptr;
-    if (s.shape == Shape::Sphere) {
+    engine::Vector3 centre = s.position;
+    if (s.shape == Shape::Sphere && !Transformed(s)) {
         auto* sphere = root.AddComponent<engine::SphereCollider>();
         sphere->SetRadius(s.size.x);
         added = sphere;
     } else {
+        // Any other solid stands in its box.
+        const engine::Bounds bounds = MeshOf(s)->bounds;
         auto* box = root.AddComponent<engine::BoxCollider>();
-        box->SetSize(s.shape == Shape::Cube ? s.size : engine::Vector3(2 * s.size.x, s.size.y, 2 * s.size.x));
+        box->SetSize(bounds.size());
+        centre += bounds.center;
         added = box;
     }
-    added->SetCenter(s.position);
+    added->SetCenter(centre);
     added->SetIsTrigger(collider.trigger);
 }
 

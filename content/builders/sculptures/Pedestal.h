@@ -10,9 +10,15 @@
 //
 // The first piece sits on the base's root and carries the renderer the sculpture tints; the
 // others are its children, so a grander tier simply lists more pieces. Shapes: "cylinder"
-// (radius, height), "sphere" (radius), "cube" (size [x, y, z]). The optional collider takes the
-// first piece's shape (or its own "shape" and sizes) in a named physics layer. Every base has
-// an animator whose trigger "Upgrade" bounces it by "upgradeBounce" (0.15 unless given).
+// (radius, height, and "bevel" to round its edges), "sphere" (radius), "cube" (size [x, y, z]),
+// "torus" (radius, tube: a moulding or a halo), "lathe" ("profile": radius and height pairs from
+// the bottom up, turned about the axis: domes, finials, vases). Each piece may also give
+// "segments" (around the axis; few make facets, as of a gem), "rotation" (Euler degrees),
+// "scale" ([x, y, z]) and "repeat" ({"count", "radius", "angle"}: copies spaced around the axis
+// at that distance, each turned to face outwards, drawn as one mesh). The optional collider takes
+// the first piece's shape (or its own "shape" and sizes) in a named physics layer: a sphere as a
+// sphere, anything else as its box. Every base has an animator whose trigger "Upgrade" bounces
+// it by "upgradeBounce" (0.15 unless given).
 #include "content/builders/JsonFields.h"
 
 #include <string>
