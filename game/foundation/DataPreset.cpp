@@ -11,13 +11,16 @@ namespace Tovalin::Saves {
 namespace {
 using Json = nlohmann::ordered_json;
 
+// Far past any play, and far from the end of int: every purchase and merge adds one.
+constexpr long long kMaxLevel = 1'000'000;
+
 bool ReadLevel(const Json& value, int& out) {
     if (!value.is_number_integer())
         return false;
     if (value.is_number_unsigned() && value.get<unsigned long long>() > INT_MAX)
         return false;
     const long long level = value.get<long long>();
-    if (level < 1 || level > INT_MAX)
+    if (level < 1 || level > kMaxLevel)
         return false;
     out = static_cast<int>(level);
     return true;

@@ -33,7 +33,7 @@ struct DataPreset {
     std::string ToJson() const;
     // Reads members by name; an absent member keeps its value from `defaults`, unknown ones are
     // ignored. Nothing (and `error` says why) when the text is not a JSON object or a member
-    // does not hold what the record can take: levels are whole numbers of at least 1.
+    // does not hold what the record can take: levels are whole numbers from 1 to a million.
     static std::optional<DataPreset> FromJson(std::string_view text, const DataPreset& defaults,
                                               std::string& error);
 

@@ -291,6 +291,8 @@ TEST_F(SaveStore, ADamagedLineGivesItsLevelTheDefaultAndTheFileIsKeptAside) {
         {"a fractional level", R"({"Upgrades":{"Parts":1.5}})"},
         {"upgrades not an object", R"({"Upgrades":3})"},
         {"an upgrade level too large", R"({"Upgrades":{"Income":4294967296}})"},
+        {"an upgrade level with no room to rise", R"({"Upgrades":{"Parts":2147483647}})"},
+        {"a part level no merge could reach", R"({"SculptureParts":[1,2147483647]})"},
         {"unlocked as a number", R"({"LevelUnlocked":1})"},
     };
     for (const auto& [what, line] : damage) {
