@@ -44,6 +44,33 @@ Saves::SaveObserver& Observer() {
     return observer;
 }
 
+// An int key of the store as the game reads it. An entry of another kind (text, a fraction) is
+// noted in `unreadable` and takes `fallback`, which the store holds from now on.
+int ReadInt(const std::string& key, int fallback, std::vector<std::string>& unreadable) {
+    using engine::PlayerPrefs;
+    if (PlayerPrefs::HasKey(key) && PlayerPrefs::GetInt(key, 0) == 0 && PlayerPrefs::GetInt(key, 1) == 1) {
+        unreadable.push_back("\"" + key + "\" is not a whole number");
+        PlayerPrefs::SetInt(key, fallback);
+        return fallback;
+    }
+    return PlayerPrefs::GetInt(key, fallback);
+}
+
+// A store with entries the game could not read goes aside whole before anything replaces
+// them, and is written again at once as the game read it. False when there is no such file.
+bool KeepPrefsAside(const std::vector<std::string>& unreadable) {
+    const std::string path = engine::PlayerPrefs::FilePath();
+    if (unreadable.empty() || engine::Application::persistentDataPath.empty() || !engine::Files::Exists(path))
+        return false;
+    std::string reasons;
+    for (const std::string& reason : unreadable)
+        reasons += (reasons.empty() ? "" : "; ") + reason;
+    if (engine::Files::KeepAsCorrupt(path, reasons).empty())
+        return false;
+    engine::PlayerPrefs::Save();
+    return true;
+}
+
 // Only the plain decimal digits a save writes; `out` is left alone otherwise.
 bool ParseCoins(std::string_view text, std::uint64_t& out) {
     const char* end = text.data() + text.size();
@@ -107,12 +134,13 @@ void Load(State& s) {
         return;
 
     using engine::PlayerPrefs;
-    s.Level = PlayerPrefs::GetInt("Level", 0);
-    s.GameStarted = PlayerPrefs::GetInt("GameStarted", 0) == 1;
-    s.SoundEnabled = PlayerPrefs::GetInt("SoundEnabled", 1) == 1;
-    s.VibroEnabled = PlayerPrefs::GetInt("VibroEnabled", 1) == 1;
-    s.TutorStep = PlayerPrefs::GetInt("TutorStep", 1);
-    s.QuenbyEventsLevelCounter = PlayerPrefs::GetInt("QuenbyEventsLevelCounter", 1);
+    std::vector<std::string> unreadable;
+    s.Level = ReadInt("Level", 0, unreadable);
+    s.GameStarted = ReadInt("GameStarted", 0, unreadable) == 1;
+    s.SoundEnabled = ReadInt("SoundEnabled", 1, unreadable) == 1;
+    s.VibroEnabled = ReadInt("VibroEnabled", 1, unreadable) == 1;
+    s.TutorStep = ReadInt("TutorStep", 1, unreadable);
+    s.QuenbyEventsLevelCounter = ReadInt("QuenbyEventsLevelCounter", 1, unreadable);
 
     // Every level that can become current needs a record and a coin entry: the level list's
     // length when it is known, and never fewer than the records already saved.
@@ -137,17 +165,27 @@ void Load(State& s) {
     }
 
     s.CoinsList.assign(static_cast<std::size_t>(s.LevelsCount), 0);
+    std::vector<std::string> badCoins;
     for (int i = 0; i < s.LevelsCount; ++i) {
         const std::string key = Saves::CoinsKey(i);
         if (!PlayerPrefs::HasKey(key))
             continue;
         // A key of another type reads as the empty text and is reported like any other damage.
         const std::string text = PlayerPrefs::GetString(key, "");
-        if (!ParseCoins(text, s.CoinsList[static_cast<std::size_t>(i)]))
-            engine::Debug::LogWarning("The coins of level " + std::to_string(i) + " (\"" + key + "\" = \"" +
-                                      engine::TextExcerpt(text) + "\") are not a whole number; level " +
-                                      std::to_string(i) + " starts with 0 coins");
+        if (!ParseCoins(text, s.CoinsList[static_cast<std::size_t>(i)])) {
+            badCoins.push_back("the coins of level " + std::to_string(i) + " (\"" + key + "\" = \"" +
+                               engine::TextExcerpt(text) + "\") are not a whole number; level " +
+                               std::to_string(i) + " starts with 0 coins");
+            unreadable.push_back(badCoins.back());
+            PlayerPrefs::SetString(key, "0");
+        }
     }
+    // One warning: the file kept aside says why; without a file, each unreadable coin entry does.
+    if (!KeepPrefsAside(unreadable))
+        for (std::string& line : badCoins) {
+            line[0] = 'T';
+            engine::Debug::LogWarning(line);
+        }
 
     if (const auto& observer = Observer())
         observer(Saves::SaveStage::Loaded, false, Saves::StateJson());

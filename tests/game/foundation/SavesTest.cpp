@@ -332,6 +332,36 @@ TEST_F(SaveStore, CoinsThatAreNotAWholeNumberLoadAsZeroWithAWarning) {
     EXPECT_TRUE(LogContains("Coins1"));
 }
 
+TEST_F(SaveStore, AStoreWithEntriesTheGameCannotReadIsKeptAsideAndWrittenAsRead) {
+    const std::string original = R"({"GDPR":1,"Level":"two","GameStarted":1,"SoundEnabled":"1",)"
+                                 R"("TutorStep":2.5,"Coins":12345,"Coins1":"7"})";
+    ASSERT_TRUE(Files::WriteAllText(PlayerPrefs::FilePath(), original));
+    Restart();
+    Levels(2);
+    EXPECT_EQ(Saves::Level(), 0);
+    EXPECT_TRUE(Saves::GameStarted());
+    EXPECT_TRUE(Saves::SoundEnabled());
+    EXPECT_EQ(Saves::TutorStep(), 1);
+    EXPECT_THAT(Saves::CoinsList(), ElementsAre(0u, 7u));
+    EXPECT_EQ(Read(PlayerPrefs::FilePath() + ".corrupt"), original) << "nothing of it is lost";
+    EXPECT_EQ(WarningCount(), 1) << "one message says it all";
+    EXPECT_TRUE(LogContains(R"("Level" is not a whole number; "SoundEnabled" is not a whole number; )"
+                            R"("TutorStep" is not a whole number; the coins of level 0 ("Coins" = "") )"));
+    const nlohmann::json stored = PrefsOnDisk();
+    EXPECT_EQ(stored["GDPR"], 1);
+    EXPECT_EQ(stored["Level"], 0);
+    EXPECT_EQ(stored["SoundEnabled"], 1);
+    EXPECT_EQ(stored["Coins"], "0");
+    EXPECT_EQ(stored["Coins1"], "7");
+
+    // What was written again reads cleanly.
+    Restart();
+    Levels(2);
+    EXPECT_THAT(Saves::CoinsList(), ElementsAre(0u, 7u));
+    EXPECT_FALSE(Files::Exists(PlayerPrefs::FilePath() + ".corrupt.1"));
+    EXPECT_EQ(WarningCount(), 0);
+}
+
 TEST_F(SaveStore, CoinsOfALevelPastTheListAreZeroAndTheListGrows) {
     Levels(2);
     Saves::CoinsList() = {1, 2};
