@@ -1,6 +1,7 @@
 #include "content/builders/Content.h"
 
 #include "content/builders/ConfigAssets.h"
+#include "content/builders/audio/SoundClips.h"
 #include "content/builders/effects/Effects.h"
 #include "content/builders/levels/Levels.h"
 #include "content/builders/scenes/Scenes.h"
@@ -33,6 +34,8 @@ void RegisterAll(const std::string& folder) {
     ConfigAssets::SculptureData(kRingsSculptureDataPath);
     ConfigAssets::SculptureData(kMedusaSculptureDataPath);
     scenes::LoadServicesContent();
+    audio::ForgetSounds();
+    audio::Sounds();
     // Each kind of builder registers its own templates; levels last, since they refer to
     // the part, effect and interface templates.
     sculptures::RegisterRings();

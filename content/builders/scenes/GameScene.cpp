@@ -1,5 +1,6 @@
 #include "content/builders/ConfigAssets.h"
 #include "content/builders/JsonFields.h"
+#include "content/builders/audio/SoundClips.h"
 #include "content/builders/effects/Effects.h"
 #include "content/builders/levels/Levels.h"
 #include "content/builders/scenes/Scenes.h"
@@ -118,6 +119,7 @@ void BuildGameScene() {
 
     ui::BuildGameInterface();
     BuildGameSceneServices();
+    audio::BuildSoundPlayer();
 }
 
 } // namespace content::scenes
