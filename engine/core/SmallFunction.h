@@ -3,6 +3,7 @@
 // predicates are stored in these so that re-arming them every frame never touches the heap;
 // callables larger than the buffer still work, they just allocate once when stored.
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -12,6 +13,11 @@ namespace engine {
 template <class Signature, std::size_t Capacity = 48> class SmallFunction;
 
 template <class R, class... Args, std::size_t Capacity> class SmallFunction<R(Args...), Capacity> {
+    // Small plain values go to the stored callable in registers, everything else by reference.
+    template <class T>
+    using Pass =
+        std::conditional_t<std::is_trivially_copyable_v<T> && sizeof(T) <= 2 * sizeof(void*), T, T&&>;
+
 public:
     SmallFunction() noexcept = default;
     SmallFunction(std::nullptr_t) noexcept {}
@@ -53,39 +59,45 @@ public:
 
     void Reset() noexcept {
         if (ops_) {
-            ops_->destroy(buffer_);
+            if (ops_->destroy)
+                ops_->destroy(buffer_);
             ops_ = nullptr;
         }
     }
 
 private:
+    // Null move and destroy: a callable that can be moved by copying its bytes and needs no
+    // destruction (most lambdas), handled without a call.
     struct Ops {
-        R (*invoke)(void*, Args&&...);
+        R (*invoke)(void*, Pass<Args>...);
         void (*move)(void* dst, void* src) noexcept;
         void (*destroy)(void*) noexcept;
     };
     template <class D> struct InlineOps {
-        static R Invoke(void* p, Args&&... a) { return (*static_cast<D*>(p))(std::forward<Args>(a)...); }
+        static constexpr bool kPlain = std::is_trivially_copyable_v<D> && std::is_trivially_destructible_v<D>;
+        static R Invoke(void* p, Pass<Args>... a) { return (*static_cast<D*>(p))(std::forward<Args>(a)...); }
         static void Move(void* dst, void* src) noexcept {
             ::new (dst) D(std::move(*static_cast<D*>(src)));
             static_cast<D*>(src)->~D();
         }
         static void Destroy(void* p) noexcept { static_cast<D*>(p)->~D(); }
-        static constexpr Ops table{&Invoke, &Move, &Destroy};
+        static constexpr Ops table{&Invoke, kPlain ? nullptr : &Move, kPlain ? nullptr : &Destroy};
     };
     template <class D> struct HeapOps {
-        static R Invoke(void* p, Args&&... a) { return (**static_cast<D**>(p))(std::forward<Args>(a)...); }
-        static void Move(void* dst, void* src) noexcept {
-            *static_cast<D**>(dst) = *static_cast<D**>(src);
-            *static_cast<D**>(src) = nullptr;
+        static R Invoke(void* p, Pass<Args>... a) {
+            return (**static_cast<D**>(p))(std::forward<Args>(a)...);
         }
         static void Destroy(void* p) noexcept { delete *static_cast<D**>(p); }
-        static constexpr Ops table{&Invoke, &Move, &Destroy};
+        // The pointer moves by copying.
+        static constexpr Ops table{&Invoke, nullptr, &Destroy};
     };
 
     void MoveFrom(SmallFunction& other) noexcept {
         if (other.ops_) {
-            other.ops_->move(buffer_, other.buffer_);
+            if (other.ops_->move)
+                other.ops_->move(buffer_, other.buffer_);
+            else
+                std::memcpy(buffer_, other.buffer_, sizeof(buffer_));
             ops_ = other.ops_;
             other.ops_ = nullptr;
         }
