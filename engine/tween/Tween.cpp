@@ -53,7 +53,7 @@ Tween& Tween::SetDelay(float seconds) {
     if (const std::uint32_t s = R().Find(*this)) {
         R().extra(s).delay = std::max(0.0f, seconds);
         if (!R().core(s).Has(Started))
-            R().core(s).delayLeft = R().extra(s).delay;
+            R().core(s).SetDelayLeft(R().extra(s).delay);
     }
     return *this;
 }

@@ -9,8 +9,8 @@ using namespace TweenFlag;
 using namespace kinds;
 
 void TweenRunner::Startup(std::uint32_t slot) {
-    TweenCore& c = core_[slot];
-    TweenExtra& x = extra_[slot];
+    TweenCore& c = slots_.core(slot);
+    TweenExtra& x = slots_.extra(slot);
     c.flags |= Started;
     const bool relative = c.Has(Relative);
     float distance = 0;
@@ -69,8 +69,23 @@ void TweenRunner::Startup(std::uint32_t slot) {
         c.SetDuration(x.setting > 0.0f ? distance / x.setting : 0.0f);
 }
 
+void TweenRunner::ApplyRotation(TweenCore& c, TweenExtra& x, float e) {
+    Quaternion q;
+    if (x.rotateMode == RotateMode::Fast)
+        q = e == 1.0f   ? ToQuat(c.to)
+            : e == 0.0f ? ToQuat(c.from)
+                        : glm::slerp(ToQuat(c.from), ToQuat(c.to), e);
+    else
+        q = EulerToQuaternion(Lerp(Vector3(c.from), Vector3(c.to), e));
+    Transform* tr = AsTransform(x);
+    if (c.kind == TweenKind::Rotate)
+        tr->SetRotation(q);
+    else
+        tr->SetLocalRotation(q);
+}
+
 void TweenRunner::Apply(std::uint32_t slot, float e) {
-    Apply(core_[slot], extra_[slot], e);
+    Apply(slots_.core(slot), slots_.extra(slot), e);
 }
 
 } // namespace engine::detail

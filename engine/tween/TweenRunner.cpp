@@ -61,7 +61,7 @@ bool WrapLoops(TweenCore& c, int loops) {
         p = 1.0f - p;
     return c.ease == Ease::OutQuad  ? 1.0f - (1.0f - p) * (1.0f - p)
            : c.ease == Ease::Linear ? p
-                                    : Eases::Evaluate(c.ease, p);
+                                    : EvaluateCurve(c.ease, p);
 }
 
 // Where the clock stands, eased.
@@ -72,8 +72,7 @@ bool WrapLoops(TweenCore& c, int loops) {
 } // namespace
 
 TweenRunner::TweenRunner() {
-    core_.grow(); // slot 0 is the empty handle
-    extra_.grow();
+    slots_.grow(); // slot 0 is the empty handle
 }
 
 std::uint32_t TweenRunner::Create(TweenKind kind, float duration, const Object* owner) {
@@ -82,12 +81,11 @@ std::uint32_t TweenRunner::Create(TweenKind kind, float duration, const Object* 
         slot = free_.back();
         free_.pop_back();
     } else {
-        slot = core_.size();
-        core_.grow();
-        extra_.grow();
+        slot = slots_.size();
+        slots_.grow();
     }
-    TweenCore& c = core_[slot];
-    TweenExtra& x = extra_[slot];
+    TweenCore& c = slots_.core(slot);
+    TweenExtra& x = slots_.extra(slot);
     c.flags = InUse | Playing | AutoKill;
     if (Time::insideFrame() && updatedFrame_ != Time::frameCount)
         c.flags |= ZeroStep;
@@ -102,41 +100,41 @@ std::uint32_t TweenRunner::Create(TweenKind kind, float duration, const Object* 
 }
 
 void TweenRunner::SetTarget(std::uint32_t slot, const Object* target) {
-    TweenExtra& x = extra_[slot];
+    TweenExtra& x = slots_.extra(slot);
     x.target = Ref<Object>(const_cast<Object*>(target));
     // A target that is the owner dies when the owner does; the owner's test covers it.
     x.hasTarget = target != nullptr && x.target != x.owner;
-    core_[slot].Set(HasTarget, x.hasTarget || x.hasSubject);
+    slots_.core(slot).Set(HasTarget, x.hasTarget || x.hasSubject);
 }
 
 void TweenRunner::SetSubject(std::uint32_t slot, const Object* subject, bool diesWithOwner) {
-    TweenExtra& x = extra_[slot];
+    TweenExtra& x = slots_.extra(slot);
     x.subjectObject = const_cast<Object*>(subject);
     x.subject = Ref<Object>(x.subjectObject);
     x.hasSubject = subject != nullptr && !diesWithOwner;
-    core_[slot].Set(HasTarget, x.hasTarget || x.hasSubject);
+    slots_.core(slot).Set(HasTarget, x.hasTarget || x.hasSubject);
 }
 
 bool TweenRunner::Dead(std::uint32_t slot) const {
-    return Dead(core_[slot], extra_[slot], RefSlots());
+    return Dead(slots_.core(slot), slots_.extra(slot), RefSlots());
 }
 
 void TweenRunner::Kill(std::uint32_t slot) {
-    TweenCore& c = core_[slot];
+    TweenCore& c = slots_.core(slot);
     if ((c.flags & (InUse | Killed)) != InUse)
         return;
     c.flags |= Killed;
-    extra_[slot].generation += 1;
+    slots_.extra(slot).generation += 1;
     ++killedPending_;
 }
 
 // After a step has been applied: the update action, unless a setter killed the tween.
 // False when the tween is gone.
 bool TweenRunner::AfterApply(std::uint32_t slot, std::uint32_t generation) {
-    TweenExtra& x = extra_[slot];
+    TweenExtra& x = slots_.extra(slot);
     if (x.generation != generation)
         return false;
-    if (core_[slot].Has(HasOnUpdate)) {
+    if (slots_.core(slot).Has(HasOnUpdate)) {
         x.onUpdate();
         if (x.generation != generation)
             return false;
@@ -145,8 +143,8 @@ bool TweenRunner::AfterApply(std::uint32_t slot, std::uint32_t generation) {
 }
 
 void TweenRunner::Finish(std::uint32_t slot) {
-    TweenCore& c = core_[slot];
-    TweenExtra& x = extra_[slot];
+    TweenCore& c = slots_.core(slot);
+    TweenExtra& x = slots_.extra(slot);
     c.flags |= Completed;
     const std::uint32_t generation = x.generation;
     if (x.onComplete)
@@ -167,18 +165,8 @@ void TweenRunner::Finish(std::uint32_t slot) {
 [[gnu::always_inline]] inline void TweenRunner::Advance(TweenCore& c, TweenExtra& x, std::uint32_t slot,
                                                         float dt) {
     const bool finished = AdvanceClock(c, x.loops, dt);
-    const float e = EasedPosition(c);
     const std::uint32_t generation = x.generation;
-    if (c.kind == TweenKind::Value) {
-        Vector4 v = c.from + (c.to - c.from) * e;
-        if (finished) [[unlikely]] {
-            if (e == 1.0f) // exactly on the end value when it arrives there
-                v = c.to;
-        }
-        x.access(true, v);
-    } else {
-        Apply(c, x, e);
-    }
+    Write(c, x, EasedPosition(c), finished);
     // The setter or the update action may have killed the tween.
     if (x.generation != generation)
         return;
@@ -196,22 +184,22 @@ void TweenRunner::Step(std::uint32_t slot, float dt) {
         Kill(slot);
         return;
     }
-    TweenCore& c = core_[slot];
-    if (c.delayLeft > 0.0f) {
+    TweenCore& c = slots_.core(slot);
+    if (c.Has(Delayed)) {
         c.delayLeft -= dt;
         if (c.delayLeft > kArrival)
             return;
         dt = std::max(0.0f, -c.delayLeft);
-        c.delayLeft = 0.0f;
+        c.SetDelayLeft(0.0f);
     }
     if (!c.Has(Started))
         Startup(slot);
-    Advance(c, extra_[slot], slot, dt);
+    Advance(c, slots_.extra(slot), slot, dt);
 }
 
 // Every other step, out of the frame's loop so that the loop stays small.
 [[gnu::noinline]] void TweenRunner::StepAny(TweenCore& c, std::uint32_t slot, float dt, bool test) {
-    TweenExtra& x = extra_[slot];
+    TweenExtra& x = slots_.extra(slot);
     if (test && Dead(c, x, RefSlots())) {
         Kill(slot);
         return;
@@ -223,10 +211,18 @@ void TweenRunner::Step(std::uint32_t slot, float dt) {
     if (!c.Has(Playing))
         return;
     // Started and past its delay: straight to the step.
-    if (c.Has(Started) && c.delayLeft <= 0.0f)
+    if ((c.flags & (Started | Delayed)) == Started)
         Advance(c, x, slot, dt);
     else
         Step(slot, dt);
+}
+
+// After the fast step's setter, which may have killed the tween or taken its action away. A
+// killed tween is marked: slots are given back only after the pass, so the mark is as good as a
+// changed generation.
+[[gnu::noinline]] void TweenRunner::OnUpdate(std::uint32_t slot) {
+    if ((slots_.core(slot).flags & (HasOnUpdate | Killed)) == HasOnUpdate)
+        slots_.extra(slot).onUpdate();
 }
 
 void TweenRunner::Update() {
@@ -242,19 +238,20 @@ void TweenRunner::Update() {
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t slot = active_[i];
-        TweenCore& c = core_[slot];
+        TweenCore& c = slots_.core(slot);
         const float dt = c.Has(Unscaled) ? unscaled : scaled;
-        // The commonest step, without the general one's tests: a started value tween moving
-        // within its loop, with no action to run.
-        if ((c.flags & (Killed | Playing | Started | HasOnUpdate | ZeroStep)) == (Playing | Started) &&
-            c.kind == TweenKind::Value && c.delayLeft <= 0.0f) {
-            const float elapsed = c.elapsed + dt;
-            if (elapsed + kArrival < c.duration && freedObjects == verified) {
-                c.elapsed = elapsed; // within the loop: no wrap, no clamp
-                Vector4 v = c.from + (c.to - c.from) * Eased(c, elapsed * c.invDuration);
-                extra_[slot].access(true, v);
-                continue;
-            }
+        // The commonest step, without the general one's tests: a started tween moving within its
+        // loop, whose objects are known to live. The same clock, value and update action as
+        // Advance, inline.
+        if ((c.flags & (Killed | Playing | Started | ZeroStep | Delayed)) == (Playing | Started) &&
+            WithinLoop(c, dt) && freedObjects == verified) [[likely]] {
+            c.elapsed += dt;
+            const bool onUpdate = c.Has(HasOnUpdate);
+            // EasedPosition, for a duration known to be above 0.
+            Write(c, slots_.extra(slot), Eased(c, std::min(1.0f, c.elapsed * c.invDuration)), false);
+            if (onUpdate)
+                OnUpdate(slot);
+            continue;
         }
         if (!c.Has(Killed))
             StepAny(c, slot, dt, freedObjects != verified);
@@ -267,17 +264,17 @@ void TweenRunner::Update() {
 }
 
 void TweenRunner::Complete(std::uint32_t slot) {
-    if (core_[slot].Has(Completed))
+    if (slots_.core(slot).Has(Completed))
         return;
     if (Dead(slot)) {
         Kill(slot);
         return;
     }
-    TweenCore& c = core_[slot];
-    c.delayLeft = 0.0f;
+    TweenCore& c = slots_.core(slot);
+    c.SetDelayLeft(0.0f);
     if (!c.Has(Started))
         Startup(slot);
-    TweenExtra& x = extra_[slot];
+    TweenExtra& x = slots_.extra(slot);
     if (x.loops < 0)
         x.loops = c.completedLoops + 1;
     c.completedLoops = std::max(0, x.loops - 1);
@@ -289,19 +286,19 @@ void TweenRunner::Complete(std::uint32_t slot) {
 }
 
 void TweenRunner::Restart(std::uint32_t slot) {
-    if (core_[slot].Has(Started) && !Dead(slot))
+    if (slots_.core(slot).Has(Started) && !Dead(slot))
         Apply(slot, 0.0f);
-    TweenCore& c = core_[slot];
+    TweenCore& c = slots_.core(slot);
     c.elapsed = 0.0f;
     c.completedLoops = 0;
-    c.delayLeft = extra_[slot].delay;
+    c.SetDelayLeft(slots_.extra(slot).delay);
     c.Set(Completed, false);
     c.Set(Playing, true);
 }
 
 void TweenRunner::Release(std::uint32_t slot) {
-    core_[slot] = TweenCore{};
-    TweenExtra& x = extra_[slot];
+    slots_.core(slot) = TweenCore{};
+    TweenExtra& x = slots_.extra(slot);
     x.access.Reset();
     x.onUpdate.Reset();
     x.onComplete.Reset();
@@ -325,7 +322,7 @@ void TweenRunner::Compact() {
     std::size_t write = 0;
     for (std::size_t read = 0; read < active_.size(); ++read) {
         const std::uint32_t slot = active_[read];
-        if (core_[slot].Has(Killed))
+        if (slots_.core(slot).Has(Killed))
             Release(slot);
         else
             active_[write++] = slot;
@@ -339,7 +336,7 @@ template <class Match> int TweenRunner::KillWhere(Match match, bool complete) {
     const std::size_t count = active_.size(); // not the ones a completion action makes
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t slot = active_[i];
-        if (!core_[slot].Has(Killed) && match(extra_[slot])) {
+        if (!slots_.core(slot).Has(Killed) && match(slots_.extra(slot))) {
             ++n;
             if (complete)
                 Complete(slot);
@@ -376,7 +373,7 @@ bool TweenRunner::IsTweening(const Object* object) const {
         return false;
     const Ref<Object> ref(const_cast<Object*>(object));
     for (std::uint32_t slot : active_)
-        if (!core_[slot].Has(Killed) && BelongsTo(extra_[slot], ref) && !Dead(slot))
+        if (!slots_.core(slot).Has(Killed) && BelongsTo(slots_.extra(slot), ref) && !Dead(slot))
             return true;
     return false;
 }

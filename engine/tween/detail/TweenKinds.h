@@ -40,16 +40,25 @@ inline Transform* AsTransform(const TweenExtra& x) {
 }
 } // namespace kinds
 
-inline void TweenRunner::Apply(TweenCore& c, TweenExtra& x, float e) {
+// Inline in the frame's loop for the kinds the game runs most; rotations, rarer and longer, are
+// out of line.
+[[gnu::always_inline]] inline void TweenRunner::Apply(TweenCore& c, TweenExtra& x, float e) {
     switch (c.kind) {
     case TweenKind::Value: {
         Vector4 v = e == 1.0f ? c.to : c.from + (c.to - c.from) * e;
         x.access(true, v);
         break;
     }
-    case TweenKind::Move:
-        kinds::AsTransform(x)->SetPosition(kinds::Lerp(Vector3(c.from), Vector3(c.to), e));
+    case TweenKind::Move: {
+        Transform* tr = kinds::AsTransform(x);
+        const Vector3 p = kinds::Lerp(Vector3(c.from), Vector3(c.to), e);
+        // A root's world position is its local one: no call for the commonest case.
+        if (tr->parent())
+            tr->SetPosition(p);
+        else
+            tr->SetLocalPosition(p);
         break;
+    }
     case TweenKind::LocalMove:
         kinds::AsTransform(x)->SetLocalPosition(kinds::Lerp(Vector3(c.from), Vector3(c.to), e));
         break;
@@ -68,23 +77,26 @@ inline void TweenRunner::Apply(TweenCore& c, TweenExtra& x, float e) {
                                              Vector3(c.to) * kinds::PunchCurve(e, x.vibrato, x.elasticity));
         break;
     case TweenKind::Rotate:
-    case TweenKind::LocalRotate: {
-        Quaternion q;
-        if (x.rotateMode == RotateMode::Fast)
-            q = e == 1.0f   ? kinds::ToQuat(c.to)
-                : e == 0.0f ? kinds::ToQuat(c.from)
-                            : glm::slerp(kinds::ToQuat(c.from), kinds::ToQuat(c.to), e);
-        else
-            q = EulerToQuaternion(kinds::Lerp(Vector3(c.from), Vector3(c.to), e));
-        Transform* tr = kinds::AsTransform(x);
-        if (c.kind == TweenKind::Rotate)
-            tr->SetRotation(q);
-        else
-            tr->SetLocalRotation(q);
+    case TweenKind::LocalRotate:
+        ApplyRotation(c, x, e);
         break;
-    }
     case TweenKind::Call:
         break;
+    }
+}
+
+// A step's value at eased position e. A value tween lands exactly on its end only when its last
+// loop ends there; elsewhere it is the straight blend, also where the ease reaches 1 early.
+[[gnu::always_inline]] inline void TweenRunner::Write(TweenCore& c, TweenExtra& x, float e, bool finished) {
+    if (c.kind == TweenKind::Value) {
+        Vector4 v = c.from + (c.to - c.from) * e;
+        if (finished) [[unlikely]] {
+            if (e == 1.0f)
+                v = c.to;
+        }
+        x.access(true, v);
+    } else {
+        Apply(c, x, e);
     }
 }
 

@@ -22,17 +22,17 @@ public:
     std::uint32_t Create(TweenKind kind, float duration, const Object* owner);
     // The slot of a live handle, or 0.
     std::uint32_t Find(const Tween& h) const {
-        if (h.slot_ == 0 || h.slot_ >= core_.size())
+        if (h.slot_ == 0 || h.slot_ >= slots_.size())
             return 0;
-        const TweenCore& c = core_[h.slot_];
+        const TweenCore& c = slots_.core(h.slot_);
         return (c.flags & (TweenFlag::InUse | TweenFlag::Killed)) == TweenFlag::InUse &&
-                       extra_[h.slot_].generation == h.generation_
+                       slots_.extra(h.slot_).generation == h.generation_
                    ? h.slot_
                    : 0;
     }
-    Tween HandleOf(std::uint32_t slot) const { return Tween(slot, extra_[slot].generation); }
-    TweenCore& core(std::uint32_t slot) { return core_[slot]; }
-    TweenExtra& extra(std::uint32_t slot) { return extra_[slot]; }
+    Tween HandleOf(std::uint32_t slot) const { return Tween(slot, slots_.extra(slot).generation); }
+    TweenCore& core(std::uint32_t slot) { return slots_.core(slot); }
+    TweenExtra& extra(std::uint32_t slot) { return slots_.extra(slot); }
     // Sets (or with null clears) the target; the target's death kills the tween.
     void SetTarget(std::uint32_t slot, const Object* target);
     // What the tween changes, when it is an engine object: Kill(subject) finds the tween, and
@@ -70,6 +70,7 @@ private:
     void StepAny(TweenCore& c, std::uint32_t slot, float dt, bool test);
     void Advance(TweenCore& c, TweenExtra& x, std::uint32_t slot, float dt);
     void Finish(std::uint32_t slot);
+    void OnUpdate(std::uint32_t slot);
     bool AfterApply(std::uint32_t slot, std::uint32_t generation);
     template <class Match> int KillWhere(Match match, bool complete);
     void Compact();
@@ -80,9 +81,11 @@ private:
     void Startup(std::uint32_t slot);
     void Apply(std::uint32_t slot, float eased);
     static void Apply(TweenCore& c, TweenExtra& x, float eased);
+    static void ApplyRotation(TweenCore& c, TweenExtra& x, float eased);
+    // What a step writes: Apply, but a value tween's blend is exact at its end only once finished.
+    static void Write(TweenCore& c, TweenExtra& x, float eased, bool finished);
 
-    ChunkedArray<TweenCore> core_;
-    ChunkedArray<TweenExtra> extra_;
+    TweenSlots slots_;
     std::vector<std::uint32_t> active_; // in creation order
     std::vector<std::uint32_t> free_;
     std::size_t killedPending_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Internal: where tweens live.
 //
-// A tween is a slot in two parallel arrays: the hot part the per-frame step reads (64 bytes,
+// A tween is a slot with two halves: the hot part the per-frame step reads (64 bytes,
 // one cache line: the clock, both ends and the owner's liveness handle) and the cold part with
 // callbacks, references and settings. Both grow in fixed chunks, so addresses stay put while
 // callbacks create more tweens, and freed slots go on a free list, so a steady stream of tweens
@@ -50,6 +50,7 @@ enum : std::uint16_t {
     HasTarget = 1 << 10, // a target or subject besides the owner: its liveness is tested every step
     HasOnUpdate = 1 << 11,
     ZeroStep = 1 << 12, // made during this frame before the tween phase: its first step gives no time
+    Delayed = 1 << 13,  // delayLeft is above 0
 };
 }
 
@@ -71,6 +72,10 @@ struct alignas(64) TweenCore {
     bool Has(std::uint16_t f) const { return (flags & f) != 0; }
     void Set(std::uint16_t f, bool on) {
         flags = on ? static_cast<std::uint16_t>(flags | f) : static_cast<std::uint16_t>(flags & ~f);
+    }
+    void SetDelayLeft(float d) {
+        delayLeft = d;
+        Set(TweenFlag::Delayed, d > 0.0f);
     }
     void SetDuration(float d) {
         duration = d > 0.0f ? d : 0.0f;
@@ -110,21 +115,28 @@ struct alignas(64) TweenExtra {
 };
 static_assert(offsetof(TweenExtra, subjectObject) + sizeof(Object*) <= 64);
 
-// Chunks of fixed size: growing never moves what is already there.
-template <class T> class ChunkedArray {
+// Slots in chunks of fixed size: growing never moves what is already there. A chunk holds both
+// halves of its slots, so that one lookup finds both.
+class TweenSlots {
 public:
     static constexpr std::uint32_t kChunk = 1024;
-    T& operator[](std::uint32_t i) { return (*chunks_[i / kChunk])[i % kChunk]; }
-    const T& operator[](std::uint32_t i) const { return (*chunks_[i / kChunk])[i % kChunk]; }
+    TweenCore& core(std::uint32_t i) { return chunks_[i / kChunk]->core[i % kChunk]; }
+    const TweenCore& core(std::uint32_t i) const { return chunks_[i / kChunk]->core[i % kChunk]; }
+    TweenExtra& extra(std::uint32_t i) { return chunks_[i / kChunk]->extra[i % kChunk]; }
+    const TweenExtra& extra(std::uint32_t i) const { return chunks_[i / kChunk]->extra[i % kChunk]; }
     std::uint32_t size() const { return size_; }
     void grow() {
         if (size_ % kChunk == 0)
-            chunks_.push_back(std::make_unique<std::array<T, kChunk>>());
+            chunks_.push_back(std::make_unique<Chunk>());
         ++size_;
     }
 
 private:
-    std::vector<std::unique_ptr<std::array<T, kChunk>>> chunks_;
+    struct Chunk {
+        std::array<TweenCore, kChunk> core;
+        std::array<TweenExtra, kChunk> extra;
+    };
+    std::vector<std::unique_ptr<Chunk>> chunks_;
     std::uint32_t size_ = 0;
 };
 

@@ -10,6 +10,10 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using namespace testing_support;
@@ -238,6 +242,142 @@ TEST_F(Tweening, CallbacksMayKillAndCreateTweensMidFrame) {
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+// Most steps take the frame's quick step; once an object has been freed since the last tween
+// phase, every tween takes the general one, which tests its objects first. Both must give the
+// same values, in the same order, with the same actions: a trace of every write and action over
+// tweens of every kind, ease and loop setting, run without and with an object freed before each
+// frame, is the same.
+std::vector<std::string> TraceOfEveryKind(bool freeAnObjectEveryFrame) {
+    Engine::Reset();
+    Time::timeScale = 0.75f;
+    std::vector<std::string> trace;
+    char line[160];
+    const auto note = [&](const char* what, int i, const Vector4& v) {
+        std::snprintf(line, sizeof line, "%s %d %a %a %a %a", what, i, v.x, v.y, v.z, v.w);
+        trace.emplace_back(line);
+    };
+    GameObject* owner = GameObject::Create("owner");
+    Transform* parent = GameObject::Create("parent")->transform();
+    parent->SetLocalPosition({1, 2, 3});
+    parent->SetLocalEulerAngles({0, 30, 0});
+    constexpr int kTweens = 3 * 31;
+    std::vector<float> values(kTweens, 0.5f);
+    std::vector<Transform*> transforms;
+    std::vector<std::shared_ptr<Material>> materials;
+    std::vector<Tween> tweens;
+    for (int i = 0; i < kTweens; ++i) {
+        Transform* t = GameObject::Create("subject")->transform();
+        if (i % 7 == 0)
+            t->SetParent(parent, false);
+        transforms.push_back(t);
+        Tween tween;
+        switch (i % 12) {
+        case 0:
+        case 1:
+            tween = Tweens::To(
+                owner, [&values, i] { return values[static_cast<std::size_t>(i)]; },
+                [&, i](float v) {
+                    values[static_cast<std::size_t>(i)] = v;
+                    note("set", i, Vector4(v));
+                },
+                2.0f, 0.4f);
+            break;
+        case 2:
+            tween = Tweens::Move(t, {1, -2, 3}, 0.5f).SetSpeedBased(i % 3 == 0);
+            break;
+        case 3:
+            tween = Tweens::LocalMove(t, {-1, 0, 2}, 0.7f).SetRelative();
+            break;
+        case 4:
+            tween = Tweens::LocalMoveY(t, 4, 0.3f);
+            break;
+        case 5:
+            tween = Tweens::Scale(t, 1.5f, 0.45f);
+            break;
+        case 6:
+            tween = Tweens::PunchScale(t, Vector3(0.3f), 0.6f, 4, 0.5f);
+            break;
+        case 7:
+            tween = Tweens::Rotate(t, {10, 200, 0}, 0.8f);
+            break;
+        case 8:
+            tween = Tweens::LocalRotate(t, {0, 400, 20}, 0.5f, RotateMode::Euler);
+            break;
+        case 9:
+            materials.push_back(Material::Create("tinted"));
+            tween = MaterialTweens::Color(owner, materials.back().get(), Color(1, 0.5f, 0, 1), 0.35f);
+            break;
+        case 10:
+            tween = Tweens::DelayedCall(owner, 0.2f, [&, i] { note("call", i, Vector4(0)); });
+            break;
+        default:
+            tween = Tweens::Scale(t, 2.0f, 0.0f);
+            break;
+        }
+        const int loops[] = {1, 3, 2, -1, -1};
+        tween.SetEase(static_cast<Ease>(i % 31))
+            .SetLoops(loops[i % 5], i % 5 == 2 || i % 5 == 3 ? LoopType::Yoyo : LoopType::Restart)
+            .SetDelay(i % 4 == 1 ? 0.1f : 0.0f)
+            .SetUpdate(i % 6 == 5)
+            .OnComplete([&, i] { note("complete", i, Vector4(0)); });
+        if (i % 3 == 0)
+            tween.OnUpdate([&, i, t] { note("update", i, Vector4(t->localPosition(), t->localScale().x)); });
+        tweens.push_back(tween);
+    }
+    // Actions that change tweens mid-pass: an update action kills a later tween, another restarts
+    // an earlier one, delay and all; setters kill their own tween or take its update action away.
+    tweens[12].OnUpdate([&] {
+        if (values[12] > 1.0f)
+            tweens[60].Kill();
+    });
+    tweens[61].OnUpdate([&] {
+        if (tweens[61].Elapsed() > 0.5f)
+            tweens[13].Restart();
+    });
+    for (int i = 0; i < 2; ++i) {
+        values.push_back(0);
+        transforms.push_back(transforms.back());
+        tweens.push_back(Tweens::To(
+                             owner, [] { return 0.0f; },
+                             [&, i](float v) {
+                                 note("set", kTweens + i, Vector4(v));
+                                 if (v > 0.5f && i == 0)
+                                     tweens[kTweens].Kill();
+                                 if (v > 0.5f && i == 1)
+                                     tweens[kTweens + 1].OnUpdate(nullptr);
+                             },
+                             1.0f, 1.0f)
+                             .SetLoops(-1)
+                             .OnUpdate([&, i] { note("update", kTweens + i, Vector4(0)); }));
+    }
+    for (int frame = 0; frame < 150; ++frame) {
+        if (freeAnObjectEveryFrame)
+            DestroyImmediate(GameObject::Create("freed"));
+        Engine::Tick(frame % 40 == 39 ? 0.3f : 1.0f / 60.0f);
+        for (std::size_t i = 0; i < transforms.size(); ++i) {
+            const Transform* t = transforms[i];
+            note("position", static_cast<int>(i), Vector4(t->localPosition(), values[i]));
+            note(
+                "rotation", static_cast<int>(i),
+                Vector4(t->localRotation().x, t->localRotation().y, t->localRotation().z, t->localScale().y));
+        }
+        for (std::size_t m = 0; m < materials.size(); ++m) {
+            const Color c = materials[m]->color;
+            note("colour", static_cast<int>(m), Vector4(c.r, c.g, c.b, c.a));
+        }
+    }
+    Time::timeScale = 1.0f;
+    return trace;
+}
+
+TEST_F(Tweening, EveryStepIsTheSameWhetherOrNotAnObjectWasFreedSinceTheLastFrame) {
+    const std::vector<std::string> quick = TraceOfEveryKind(false);
+    const std::vector<std::string> tested = TraceOfEveryKind(true);
+    ASSERT_EQ(quick.size(), tested.size());
+    for (std::size_t i = 0; i < quick.size(); ++i)
+        ASSERT_EQ(quick[i], tested[i]) << "line " << i;
+}
+
 TEST_F(Tweening, AStaleHandleStaysInertWhenItsSlotIsReused) {
     Tween old = Value(1, 1.0f);
     old.Kill();
@@ -411,6 +551,31 @@ TEST_F(Tweening, NonAutoKilledTweenWaitsAtItsEndAndRestartsFromItsFirstStart) {
     EXPECT_EQ(t->localPosition().x, 0.0f);
     Frames(15);
     EXPECT_NEAR(t->localPosition().x, 1.0f, 1e-4f);
+}
+
+TEST_F(Tweening, ARestartedTweenWaitsOutItsDelayAgainFromItsStartValue) {
+    Transform* t = NewTransform();
+    Tween move = Tweens::LocalMoveX(t, 2, 0.5f).SetDelay(0.25f).SetEase(Ease::Linear).SetAutoKill(false);
+    Frames(50);
+    ASSERT_TRUE(move.IsComplete());
+    move.Restart();
+    Frames(14);
+    EXPECT_EQ(t->localPosition().x, 0.0f);
+    Frames(16);
+    EXPECT_NEAR(t->localPosition().x, 1.0f, 0.05f);
+}
+
+TEST_F(Tweening, MoveReachesItsWorldPositionUnderAMovedAndTurnedParent) {
+    Transform* parent = NewTransform("parent");
+    parent->SetLocalPosition({5, 0, 0});
+    parent->SetLocalEulerAngles({0, 90, 0});
+    Transform* child = NewTransform("child");
+    child->SetParent(parent, false);
+    Tweens::Move(child, {1, 2, 3}, 0.5f).SetEase(Ease::Linear);
+    Frames(15);
+    EXPECT_NEAR(glm::length(child->position() - Vector3(3, 1, 1.5f)), 0.0f, 1e-4f); // half way from (5, 0, 0)
+    Frames(15);
+    EXPECT_NEAR(glm::length(child->position() - Vector3(1, 2, 3)), 0.0f, 1e-5f);
 }
 
 TEST_F(Tweening, EngineResetKillsEveryTween) {
