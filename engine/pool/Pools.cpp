@@ -12,9 +12,10 @@ using detail::PoolBuild;
 
 namespace {
 
+// Idle copies by their tags, which a spawn needs and would otherwise have to look for.
 struct Shelf {
     const Template* source = nullptr;
-    std::vector<Ref<GameObject>> idle;
+    std::vector<Ref<PoolMember>> idle;
 };
 
 struct State {
@@ -32,22 +33,21 @@ struct State {
     }
 };
 
-// The newest idle copy that is not due to be destroyed; gone copies are forgotten.
-GameObject* TakeIdle(const Template& original) {
+// The tag of the newest idle copy that is not due to be destroyed; gone copies are forgotten.
+PoolMember* TakeIdle(const Template& original) {
     Shelf& shelf = State::Get().For(original);
-    std::erase_if(shelf.idle, [](const Ref<GameObject>& r) { return !r; });
+    std::erase_if(shelf.idle, [](const Ref<PoolMember>& r) { return !r; });
     for (auto it = shelf.idle.rbegin(); it != shelf.idle.rend(); ++it)
-        if (GameObject* o = it->Get(); !o->isDestroying()) {
+        if (PoolMember* tag = it->Get(); !tag->gameObject()->isDestroying()) {
             shelf.idle.erase(std::next(it).base());
-            return o;
+            return tag;
         }
     return nullptr;
 }
 
 GameObject* Place(const Template& original, const Vector3& position, const Quaternion* rotation) {
-    GameObject* o = TakeIdle(original);
-    if (o) {
-        auto* tag = o->GetComponent<PoolMember>();
+    if (PoolMember* tag = TakeIdle(original)) {
+        GameObject* o = tag->gameObject();
         if (o->transform()->parent())
             o->transform()->SetParent(nullptr, false);
         PoolBuild::Restore(*o, *tag);
@@ -95,7 +95,7 @@ bool Pools::Despawn(GameObject* object) {
         return true;
     if (object->transform()->parent())
         object->transform()->SetParent(nullptr, true);
-    State::Get().For(*tag->source_).idle.emplace_back(object);
+    State::Get().For(*tag->source_).idle.emplace_back(tag);
     return true;
 }
 
@@ -105,15 +105,17 @@ bool Pools::IsSpawned(const GameObject* object) {
 }
 
 void Pools::Prewarm(const Template& original, int count) {
-    for (int i = 0; i < count; ++i)
-        if (GameObject* o = PoolBuild::Make(original, nullptr, false, [](GameObject&, PoolMember&) {}))
-            State::Get().For(original).idle.emplace_back(o);
+    for (int i = 0; i < count; ++i) {
+        PoolMember* made = nullptr;
+        if (PoolBuild::Make(original, nullptr, false, [&made](GameObject&, PoolMember& tag) { made = &tag; }))
+            State::Get().For(original).idle.emplace_back(made);
+    }
 }
 
 int Pools::CountInactive(const Template& original) {
     const Shelf& shelf = State::Get().For(original);
     return static_cast<int>(std::count_if(shelf.idle.begin(), shelf.idle.end(),
-                                          [](const Ref<GameObject>& r) { return static_cast<bool>(r); }));
+                                          [](const Ref<PoolMember>& r) { return static_cast<bool>(r); }));
 }
 
 void detail::ResetPools() {
