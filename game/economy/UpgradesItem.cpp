@@ -78,42 +78,46 @@ void UpgradesItem::UpdateInfo() {
     const bool isMax = LevelIsMax();
     const std::uint64_t balance = Saves::CoinsOnLevel();
     const bool affordable = balance >= cost;
+    const NumberCulture& culture = NumberCulture::Current();
 
-    if (engine::Text* label = _costLabel.Get()) {
-        std::string text = isMax ? std::string("MAX") : "$" + Tovalin::UI::Tools::UITools::ShrinkWorker(cost);
-        if (label->text != text)
-            label->text = std::move(text);
+    if (!_texts || _texts->level != level || _texts->cost != cost || _texts->isMax != isMax ||
+        _texts->culture != culture) {
+        std::string costText =
+            isMax ? std::string("MAX") : "$" + Tovalin::UI::Tools::UITools::ShrinkWorker(cost);
+        std::string levelText = "Lvl ";
+        if (_type == UpgradeType::Income) {
+            static const NumberPattern oneDecimal(".0");
+            const float multiplier = static_cast<float>(level - 1) * 0.1f + 1.0f;
+            oneDecimal.AppendTo(levelText, multiplier, culture);
+        } else {
+            levelText += std::to_string(level);
+        }
+        _texts = Texts{level, cost, isMax, culture, std::move(costText), std::move(levelText)};
     }
+    if (engine::Text* label = _costLabel.Get(); label && label->text != _texts->costText)
+        label->text = _texts->costText;
 
     bool buyable = false;
     bool offerReward = false;
-    std::string levelText;
     switch (_type) {
     case UpgradeType::Parts:
-        levelText = "Lvl " + std::to_string(level);
         buyable = affordable && !isMax;
         offerReward = !affordable && !isMax;
         break;
-    case UpgradeType::Income: {
-        static const NumberPattern oneDecimal(".0");
-        const float multiplier = static_cast<float>(level - 1) * 0.1f + 1.0f;
-        levelText = "Lvl ";
-        oneDecimal.AppendTo(levelText, multiplier, NumberCulture::Current());
+    case UpgradeType::Income:
         buyable = UpgradesWindow::UpgradeLevel(UpgradeType::Parts) >= 2 && affordable && !isMax;
         offerReward = !affordable && !isMax;
         break;
-    }
     case UpgradeType::Merge: {
         const SculptureCore* sculpture = CurrentSculpture();
         const bool canMerge = sculpture && sculpture->CanMerge();
-        levelText = "Lvl " + std::to_string(level);
         buyable = affordable && canMerge;
         offerReward = !affordable && canMerge;
         break;
     }
     }
-    if (engine::Text* label = _levelLabel.Get(); label && label->text != levelText)
-        label->text = std::move(levelText);
+    if (engine::Text* label = _levelLabel.Get(); label && label->text != _texts->levelText)
+        label->text = _texts->levelText;
     if (engine::Button* button = _buyButton.Get())
         button->interactable = buyable;
     if (RwButton* reward = _rwButton.Get())

@@ -6,8 +6,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/economy/UpgradesWindow.h"
+#include "game/foundation/NumberCulture.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace engine {
 class Animator;
@@ -63,4 +66,16 @@ private:
 
     engine::Ref<engine::Animator> _myAnimator;
     engine::RoutineHandle _levelStartRefresh;
+
+    // The labels' texts as last worked out, with what they were worked out from: every coin
+    // brings a refresh, and the price and level it shows seldom change.
+    struct Texts {
+        int level = 0;
+        std::uint64_t cost = 0;
+        bool isMax = false;
+        NumberCulture culture;
+        std::string costText;
+        std::string levelText;
+    };
+    std::optional<Texts> _texts;
 };

@@ -63,6 +63,23 @@ TEST_F(Upgrades, IncomeShowsItsMultiplierWithOneDecimal) {
                 ElementsAre("part_purchased", "income_upgraded", "income_upgraded", "income_upgraded"));
 }
 
+TEST_F(Upgrades, TextsFollowTheNumberCultureAndComeBackOverAnythingWrittenOnThem) {
+    struct CultureScope {
+        ~CultureScope() { NumberCulture::SetCurrent(std::nullopt); }
+    } restore;
+    NumberCulture::SetCurrent(NumberCulture{".", ","});
+    Start(0, 1000);
+    EXPECT_EQ(LevelText(Type::Income), "Lvl 1.0");
+    Item(Type::Parts)->_costLabel->text = "scribbled";
+    Item(Type::Merge)->_levelLabel->text = "scribbled";
+    money->AddMoney(1);
+    EXPECT_EQ(Cost(Type::Parts), "$10");
+    EXPECT_EQ(LevelText(Type::Merge), "Lvl 1");
+    NumberCulture::SetCurrent(NumberCulture{",", "."});
+    money->AddMoney(1);
+    EXPECT_EQ(LevelText(Type::Income), "Lvl 1,0");
+}
+
 TEST_F(Upgrades, PricesPastTheTableCostItsLastEntry) {
     Start(0, 0);
     struct Case {
