@@ -77,9 +77,26 @@ void GameWindow::ShowIncomeLabel(std::uint64_t value, const engine::Vector3& poi
     engine::GameObject* label = SpawnLabel(_incomeLabelTemplate, point);
     if (!label)
         return;
-    if (engine::Text* text = label->GetComponentInChildren<engine::Text>(true))
-        text->text = "+$" + Tovalin::UI::Tools::UITools::ToMoneyFormat(value);
+    if (engine::Text* text = LabelText(label)) {
+        const NumberCulture& culture = NumberCulture::Current();
+        if (!_incomeText || _incomeText->value != value || _incomeText->culture != culture)
+            _incomeText =
+                IncomeText{value, culture, "+$" + Tovalin::UI::Tools::UITools::ToMoneyFormat(value)};
+        text->text = _incomeText->text;
+    }
     StartRoutine(DespawnRoutine(label));
+}
+
+engine::Text* GameWindow::LabelText(engine::GameObject* label) {
+    if (auto it = _labelTexts.find(label->GetInstanceID()); it != _labelTexts.end())
+        if (engine::Text* text = it->second.Get())
+            return text;
+    engine::Text* text = label->GetComponentInChildren<engine::Text>(true);
+    if (text) {
+        std::erase_if(_labelTexts, [](const auto& entry) { return !entry.second; });
+        _labelTexts[label->GetInstanceID()] = text;
+    }
+    return text;
 }
 
 void GameWindow::ShowLevelUpLabel(const engine::Vector3& point) {

@@ -4,15 +4,20 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/economy/UpgradesWindow.h"
+#include "game/foundation/NumberCulture.h"
 #include "game/interface/WindowCore.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
 class GameObject;
 class ParticleSystem;
 class Template;
+class Text;
 } // namespace engine
 class ChangeLevelButton;
 
@@ -48,9 +53,21 @@ private:
     void InitMapButtons();
     engine::GameObject* SpawnLabel(const engine::Template* labelTemplate, const engine::Vector3& point);
     engine::Routine DespawnRoutine(engine::Ref<engine::GameObject> label);
+    engine::Text* LabelText(engine::GameObject* label);
     engine::Routine TutorialRoutine();
     void SubscribeUpgrade();
     void UnsubscribeUpgrade();
 
     std::vector<engine::Ref<engine::GameObject>> _activeLabels;
+    // The text of every label this window has shown. A label is a pooled copy of its template,
+    // whose parts stay as built; finding the text through its hierarchy cost more than the rest
+    // of showing it.
+    std::unordered_map<std::uint64_t, engine::Ref<engine::Text>> _labelTexts; // by the label's instance id
+    // The last income label's text and what it was made from: payments mostly repeat amounts.
+    struct IncomeText {
+        std::uint64_t value = 0;
+        NumberCulture culture;
+        std::string text;
+    };
+    std::optional<IncomeText> _incomeText;
 };

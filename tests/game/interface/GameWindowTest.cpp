@@ -129,6 +129,33 @@ TEST_F(GameWindowScene, LabelsGoBackToThePoolAfterTheirTimeOrAtOnceOnALevelChang
     EXPECT_EQ(w->ActiveLabels().size(), 1u);
 }
 
+TEST_F(GameWindowScene, EveryIncomeLabelShowsItsOwnAmountInTheCurrentCulture) {
+    struct CultureScope {
+        ~CultureScope() { NumberCulture::SetCurrent(std::nullopt); }
+    } restore;
+    Start(1, 0);
+    GameWindow* w = Window();
+    const NumberCulture point{".", ","}, comma{",", "."};
+    struct Shown {
+        std::uint64_t amount;
+        const NumberCulture& culture;
+        const char* text;
+    };
+    const Shown shown[] = {
+        {1234, point, "+$1.23K"}, {1234, point, "+$1.23K"}, {5, point, "+$5"}, {1234, comma, "+$1,23K"}};
+    // The second round gets the same labels back from the pool.
+    for (int round = 0; round < 2; ++round) {
+        for (const Shown& s : shown) {
+            NumberCulture::SetCurrent(s.culture);
+            w->ShowIncomeLabel(s.amount, {0, 0, 0});
+            EXPECT_EQ(w->ActiveLabels().back()->GetComponentInChildren<engine::Text>()->text, s.text)
+                << "round " << round;
+        }
+        Seconds(2.05f);
+        ASSERT_TRUE(w->ActiveLabels().empty());
+    }
+}
+
 TEST_F(GameWindowScene, ConfettiPlaysEveryEffect) {
     Start(1, 0);
     GameWindow* w = Window();
