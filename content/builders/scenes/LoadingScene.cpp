@@ -46,14 +46,23 @@ LoadingScreenParts BuildLoadingScreen(const LoadingScreenContent& c) {
     engine::Canvas* canvas = ui::MakeCanvas("LoadingCanvas", kLoadingSortingOrder);
     engine::Transform* root = canvas->transform();
 
-    // Two bands of colour, the lower one a little lighter, behind everything.
+    // The background darkens softly from the lower colour at the bottom to the upper one at
+    // the top: thin strips, each a step of colour, from the middle of the screen down.
     engine::Image* upper = ui::Panel("Background", root, c.background, 0.0f);
     ui::Fill(ui::RectOf(upper->gameObject()));
-    engine::Image* lower = ui::Panel("BackgroundLower", root, c.backgroundLower, 0.0f);
-    engine::RectTransform* lowerRect = ui::RectOf(lower->gameObject());
-    lowerRect->SetAnchors({0, 0.62f}, {1, 1});
-    lowerRect->SetSizeDelta({0, 0});
-    lowerRect->SetAnchoredPosition({0, 0});
+    constexpr int kStrips = 24;
+    constexpr float kGradientTop = 0.4f; // from the top of the screen, as a fraction of its height
+    for (int i = 0; i < kStrips; ++i) {
+        const float from = kGradientTop + (1.0f - kGradientTop) * static_cast<float>(i) / kStrips;
+        const float to = kGradientTop + (1.0f - kGradientTop) * static_cast<float>(i + 1) / kStrips;
+        const float mix = (static_cast<float>(i) + 1.0f) / kStrips;
+        const engine::Color colour = engine::Color::Lerp(c.background, c.backgroundLower, mix);
+        engine::Image* strip = ui::Panel("BackgroundLower", root, colour, 0.0f);
+        engine::RectTransform* rect = ui::RectOf(strip->gameObject());
+        rect->SetAnchors({0, from}, {1, to});
+        rect->SetSizeDelta({0, 0});
+        rect->SetAnchoredPosition({0, 0});
+    }
 
     engine::Text* title =
         ui::Label("Title", root, c.title, t.titleSize * 1.4f, t.inkOnScreen, TextAlignment::Center);
