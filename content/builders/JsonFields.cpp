@@ -90,6 +90,13 @@ float JsonFields::Float(std::string_view name) const {
     return static_cast<float>(value.get<double>());
 }
 
+float JsonFields::Positive(std::string_view name) const {
+    const float value = Float(name);
+    if (!(value > 0.0f))
+        FailAt(name, "must be above 0, found " + std::to_string(value));
+    return value;
+}
+
 bool JsonFields::Bool(std::string_view name) const {
     const Json& value = Field(name);
     if (!value.is_boolean())

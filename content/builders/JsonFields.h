@@ -33,6 +33,8 @@ public:
     std::uint32_t U32(std::string_view name) const;
     int Int(std::string_view name) const;
     float Float(std::string_view name) const;
+    // A number above 0: a size, a mass, a duration, a speed.
+    float Positive(std::string_view name) const;
     bool Bool(std::string_view name) const;
     std::vector<std::uint64_t> U64List(std::string_view name, std::size_t minCount) const;
     // An array of objects, each read by `read(JsonFields)`.

@@ -89,6 +89,30 @@ TEST_F(GameContent, SculptureCoreValuesOutsideWhatTheGameCanUseAreNamed) {
     }
 }
 
+// A size of the ring part that is not above 0 is named by its whole path: "pillar.radius" is
+// not the ring's own "radius".
+TEST_F(GameContent, RingPartSizesNotAboveZeroAreNamedByTheirWholePath) {
+    struct Case {
+        const char* field;
+        std::function<void(Json&)> spoil;
+    };
+    const Case cases[] = {
+        {"radius", [](Json& j) { j["radius"] = 0; }},
+        {"pillar.radius", [](Json& j) { j["pillar"]["radius"] = 0; }},
+        {"pillar.capRadius", [](Json& j) { j["pillar"]["capRadius"] = -0.5; }},
+        {"upgrade.length", [](Json& j) { j["upgrade"]["length"] = 0; }},
+        {"broken.mass", [](Json& j) { j["broken"]["mass"] = -1; }},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Edit("Sculptures/RingsPart", c.spoil);
+        EXPECT_THAT(ErrorOfStart(),
+                    AllOf(HasSubstr(File("Sculptures/RingsPart")),
+                          HasSubstr("field \"" + std::string(c.field) + "\": must be above 0")))
+            << c.field;
+    }
+}
+
 TEST_F(GameContent, LevelsNeedTheirSculptureAndTheGameConfigurationCoversEveryLevel) {
     struct Case {
         std::string path;

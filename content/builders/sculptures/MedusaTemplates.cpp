@@ -43,13 +43,6 @@ std::map<std::string, TentacleRig, std::less<>> g_rigs;
 // Sculpture files whose swing against the base has been checked since the content loaded.
 std::set<std::string, std::less<>> g_checkedSculptures;
 
-float Positive(const JsonFields& f, std::string_view name) {
-    const float value = f.Float(name);
-    if (!(value > 0.0f))
-        f.FailAt(name, "must be above 0, found " + std::to_string(value));
-    return value;
-}
-
 float Share(const JsonFields& f, std::string_view name) {
     const float value = f.Float(name);
     if (!(value >= 0.0f && value <= 1.0f))
@@ -72,19 +65,19 @@ TentacleRig ReadRig(const JsonFields& f) {
     rig.segments = f.Int("segments");
     if (rig.segments < 1 || rig.segments > 32)
         f.FailAt("segments", "a tentacle has 1 to 32 segments, found " + std::to_string(rig.segments));
-    rig.length = Positive(f, "length");
-    rig.rootRadius = Positive(f, "rootRadius");
-    rig.tipRadius = Positive(f, "tipRadius");
-    rig.segmentRatio = Positive(f, "segmentRatio");
+    rig.length = f.Positive("length");
+    rig.rootRadius = f.Positive("rootRadius");
+    rig.tipRadius = f.Positive("tipRadius");
+    rig.segmentRatio = f.Positive("segmentRatio");
     rig.jointWaist = Share(f, "jointWaist");
     rig.flare = f.Float("flare");
     rig.curl = f.Float("curl");
-    rig.swingLength = Positive(f, "swingLength");
+    rig.swingLength = f.Positive("swingLength");
     rig.swingAngle = f.Float("swingAngle");
     rig.swingBend = f.Float("swingBend");
     rig.swingLag = f.Float("swingLag");
     rig.swingCurl = f.Float("swingCurl");
-    rig.colliderRadius = Positive(f, "colliderRadius");
+    rig.colliderRadius = f.Positive("colliderRadius");
     rig.jointShade = Share(f, "jointShade");
     rig.backShade = Share(f, "backShade");
     return rig;
@@ -110,7 +103,7 @@ engine::TweenAnimation::Entry ReadBounce(const JsonFields& f) {
         f.FailAt("type", "expected Move, LocalMove, Scale, PunchScale, Rotate or LocalRotate, found \"" +
                              type + "\"");
     e.endValue = f.Vec3("endValue");
-    e.duration = Positive(f, "duration");
+    e.duration = f.Positive("duration");
     if (f.Has("delay"))
         e.delay = f.Float("delay");
     if (f.Has("ease"))
@@ -152,7 +145,7 @@ void RegisterTentacle(const std::string& path) {
     assets->mergeFXPoint = f.Vec3("mergeFXPoint");
     spec.assets = assets;
     spec.bounce = f.ObjectList("mergeBounce", 0, ReadBounce);
-    spec.pieceMass = Positive(f, "brokenPieceMass");
+    spec.pieceMass = f.Positive("brokenPieceMass");
 
     engine::Templates::Register(path + "/Broken", [assets, mass = spec.pieceMass](engine::GameObject& root) {
         BuildBrokenTentacle(root, *assets, mass);
@@ -175,8 +168,8 @@ void RegisterTentacle(const std::string& path) {
 // The head the tentacles hang from: a bell on a stalk that reaches down to the base.
 void BuildHead(engine::GameObject& sculpture, const JsonFields& f) {
     const engine::Vector3 position = f.Vec3("position");
-    const float radius = Positive(f, "radius");
-    const float stalkRadius = Positive(f, "stalkRadius");
+    const float radius = f.Positive("radius");
+    const float stalkRadius = f.Positive("stalkRadius");
     engine::GameObject* head = engine::GameObject::Create("Head", sculpture.transform());
     head->transform()->SetLocalPosition(position);
     head->transform()->SetLocalScale(f.Vec3("scale"));
@@ -233,7 +226,7 @@ void CheckSwings(const SculptureMedusa& medusa, const std::vector<const engine::
 
 void ReadSculptureMedusaFields(SculptureMedusa& medusa, const JsonFields& f) {
     if (f.Has("_mergeRotationSpeed"))
-        medusa._mergeRotationSpeed = Positive(f, "_mergeRotationSpeed");
+        medusa._mergeRotationSpeed = f.Positive("_mergeRotationSpeed");
     if (f.Has("_mergeRotationEase"))
         medusa._mergeRotationEase = ReadEase(f, "_mergeRotationEase");
 

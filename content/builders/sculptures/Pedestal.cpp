@@ -83,13 +83,6 @@ Shape ReadShape(const JsonFields& f) {
              "expected \"cylinder\", \"sphere\", \"cube\", \"torus\" or \"lathe\", found \"" + name + "\"");
 }
 
-float Positive(const JsonFields& f, std::string_view name) {
-    const float value = f.Float(name);
-    if (!(value > 0.0f))
-        f.FailAt(name, "must be above 0, found " + std::to_string(value));
-    return value;
-}
-
 std::vector<engine::Vector2> ReadProfile(const JsonFields& f) {
     const std::vector<float> numbers = f.FloatList("profile", 4);
     if (numbers.size() % 2 != 0)
@@ -106,18 +99,18 @@ std::vector<engine::Vector2> ReadProfile(const JsonFields& f) {
 void ReadSize(const JsonFields& f, Piece& piece) {
     switch (piece.shape) {
     case Shape::Cylinder:
-        piece.size = {Positive(f, "radius"), Positive(f, "height"), f.Float("bevel", 0.0f)};
+        piece.size = {f.Positive("radius"), f.Positive("height"), f.Float("bevel", 0.0f)};
         if (piece.size.z < 0.0f)
             f.FailAt("bevel", "must not be below 0");
         break;
     case Shape::Torus:
-        piece.size = {Positive(f, "radius"), Positive(f, "tube"), 0.0f};
+        piece.size = {f.Positive("radius"), f.Positive("tube"), 0.0f};
         break;
     case Shape::Lathe:
         piece.profile = ReadProfile(f);
         break;
     case Shape::Sphere:
-        piece.size = {Positive(f, "radius"), 0.0f, 0.0f};
+        piece.size = {f.Positive("radius"), 0.0f, 0.0f};
         break;
     case Shape::Cube:
         piece.size = f.Vec3("size");

@@ -27,13 +27,6 @@ namespace content::sculptures {
 
 namespace {
 
-float Positive(const JsonFields& f, std::string_view name) {
-    const float value = f.Float(name);
-    if (!(value > 0.0f))
-        f.Fail(name, "expected a number above 0, found " + std::to_string(value));
-    return value;
-}
-
 GameObject* Solid(std::string_view name, Transform* parent, std::shared_ptr<Mesh> mesh,
                   std::shared_ptr<Material> material) {
     GameObject* object = GameObject::Create(name, parent);
@@ -51,8 +44,8 @@ struct RingLook {
 };
 
 std::shared_ptr<const AnimatorController> UpgradeAnimation(const JsonFields& upgrade) {
-    const float length = Positive(upgrade, "length");
-    const float scale = Positive(upgrade, "scale");
+    const float length = upgrade.Positive("length");
+    const float scale = upgrade.Positive("scale");
     const Color flash = upgrade.Rgba("flash");
     auto controller = std::make_shared<AnimatorController>();
     controller->AddState("Idle", 1.0f, true);
@@ -93,11 +86,11 @@ RingLook& LookFor(const JsonFields& f) {
     look->underside = f.Rgba("undersideColor");
     const JsonFields pillar = f.Object("pillar");
     look->pillar = pillar.Rgba("color");
-    look->post = Primitives::Cylinder(Positive(pillar, "radius"), Positive(pillar, "height"), 20);
-    look->cap = Primitives::Sphere(Positive(pillar, "capRadius"), 16, 10);
+    look->post = Primitives::Cylinder(pillar.Positive("radius"), pillar.Positive("height"), 20);
+    look->cap = Primitives::Sphere(pillar.Positive("capRadius"), 16, 10);
     look->animator = UpgradeAnimation(f.Object("upgrade"));
     const float arc = 2.0f * Mathf::PI / static_cast<float>(f.Object("broken").Int("pieces"));
-    look->shard = Primitives::Cube({arc * 0.92f, Positive(f, "thickness"), Positive(f, "width")});
+    look->shard = Primitives::Cube({arc * 0.92f, f.Positive("thickness"), f.Positive("width")});
     slot.look = std::move(look);
     slot.file = f.file();
     return *slot.look;
@@ -107,7 +100,7 @@ RingLook& LookFor(const JsonFields& f) {
 
 void BuildRingPart(GameObject& root, const JsonFields& f) {
     RingLook& look = LookFor(f);
-    const float radius = Positive(f, "radius");
+    const float radius = f.Positive("radius");
 
     std::array<Vector3, RingPart::RING_SEGMENTS> points;
     for (int k = 0; k < RingPart::RING_SEGMENTS; ++k)
@@ -118,8 +111,8 @@ void BuildRingPart(GameObject& root, const JsonFields& f) {
         f.Fail("samplesPerSegment", "a path needs at least 1 sample per segment");
     path->SetBezierPath(BezierPath(points, true, PathSpace::XYZ));
     auto* band = root.AddComponent<PathMeshGenerator>();
-    band->width = Positive(f, "width");
-    band->thickness = Positive(f, "thickness");
+    band->width = f.Positive("width");
+    band->thickness = f.Positive("thickness");
     band->textureTiling = f.Float("textureTiling");
     band->topMaterial = Material::Create("Ring top", look.top);
     band->undersideMaterial = Material::Create("Ring underside", look.underside);
@@ -145,7 +138,7 @@ void BuildRingPart(GameObject& root, const JsonFields& f) {
     auto* ring = root.AddComponent<RingPart>();
     ring->_pillars.LeftPillar = pillars[0];
     ring->_pillars.RightPillar = pillars[1];
-    ring->_mergeEffectSize = Positive(f, "_mergeEffectSize");
+    ring->_mergeEffectSize = f.Positive("_mergeEffectSize");
     ring->_radius = radius;
     ReadSculpturePartFields(*ring, f);
 }
@@ -158,8 +151,8 @@ void BuildBrokenRing(GameObject& root, const JsonFields& f) {
     RingLook& look = LookFor(f);
     const JsonFields broken = f.Object("broken");
     const int pieces = broken.Int("pieces");
-    const float mass = Positive(broken, "mass");
-    const float radius = Positive(f, "radius");
+    const float mass = broken.Positive("mass");
+    const float radius = f.Positive("radius");
     auto* shards = root.AddComponent<RingPartShards>();
     const auto material = Material::Create("Ring piece", look.top);
     for (int i = 0; i < pieces; ++i) {
