@@ -70,6 +70,9 @@ public:
     std::vector<engine::Color> RgbaList(std::string_view name, std::size_t minCount) const;
     // A nested object, read with the same rules; its fields are named "name.field" in messages.
     JsonFields Object(std::string_view name) const;
+    // The field's value as it stands (it fails only when the field is missing), for readers of
+    // forms of their own built on these.
+    const Json& Field(std::string_view name) const;
 
     [[noreturn]] void Fail(std::string_view field, std::string_view problem) const;
     // As Fail, for a field of this object: the message names its whole path in the file.
@@ -79,7 +82,6 @@ public:
     const std::string& file() const { return file_; }
 
 private:
-    const Json& Field(std::string_view name) const;
     const Json& Array(std::string_view name, std::size_t minCount) const;
     std::string Path(std::string_view name) const;
     static std::string Shown(const Json& value);

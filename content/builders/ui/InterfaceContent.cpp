@@ -17,9 +17,7 @@ std::unique_ptr<InterfaceContent>& Loaded() {
 
 FloatingLabelContent ReadLabel(const UiFields& f) {
     FloatingLabelContent l;
-    l.length = f.Size("length");
-    if (l.length <= 0.0f)
-        f.Fail("length", "expected a duration above 0");
+    l.length = f.Duration("length");
     l.rise = f.Float("rise");
     l.fadeFrom = f.Size("fadeFrom");
     if (l.fadeFrom > 1.0f)
@@ -76,9 +74,7 @@ InterfaceContent ReadInterfaceContent(const std::string& folder) {
     c.rewardShowDelay = rw.Size("_showDelay");
     c.rewardSize = rw.Vec2("size");
     const UiFields bounce = f.Object("bounce");
-    c.bounceLength = bounce.Size("length");
-    if (c.bounceLength <= 0.0f)
-        bounce.Fail("length", "expected a duration above 0");
+    c.bounceLength = bounce.Duration("length");
     c.bounceScale = bounce.Float("scale");
 
     const UiFields income = f.Object("incomeLabel");
@@ -118,9 +114,7 @@ InterfaceContent ReadInterfaceContent(const std::string& folder) {
     c.hints.bubbleSize = hints.Vec2("bubbleSize");
     c.hints.handSize = hints.Vec2("handSize");
     c.hints.bob = hints.Float("bob");
-    c.hints.bobLength = hints.Size("bobLength");
-    if (c.hints.bobLength <= 0.0f)
-        hints.Fail("bobLength", "expected a duration above 0");
+    c.hints.bobLength = hints.Duration("bobLength");
     c.hints.bubbleColor = hints.Color("bubbleColor");
     c.hints.handAngle = hints.Float("handAngle");
 

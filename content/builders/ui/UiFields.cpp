@@ -18,22 +18,7 @@ bool IsFinite(const Json& value) {
 } // namespace
 
 UiFields::UiFields(const Json& object, std::string file, std::string where)
-    : object_(object), file_(std::move(file)), where_(std::move(where)), fields_(object_, file_, where_) {}
-
-void UiFields::Fail(std::string_view field, std::string_view problem) const {
-    fields_.Fail(Path(field), problem);
-}
-
-std::string UiFields::Path(std::string_view name) const {
-    return where_.empty() ? std::string(name) : where_ + "." + std::string(name);
-}
-
-const Json& UiFields::Field(std::string_view name) const {
-    auto it = object_.find(name);
-    if (it == object_.end())
-        Fail(name, "missing");
-    return *it;
-}
+    : fields_(object, std::move(file), std::move(where)) {}
 
 engine::Color UiFields::Color(std::string_view name) const {
     return fields_.Rgba(name);
@@ -44,7 +29,7 @@ std::vector<engine::Color> UiFields::Colors(std::string_view name, std::size_t m
 }
 
 engine::Vector2 UiFields::Vec2(std::string_view name) const {
-    const Json& value = Field(name);
+    const Json& value = fields_.Field(name);
     if (!value.is_array() || value.size() != 2 || !IsFinite(value[0]) || !IsFinite(value[1]))
         Fail(name, "expected two numbers [x, y], found " + Shown(value));
     return {value[0].get<float>(), value[1].get<float>()};
@@ -53,7 +38,14 @@ engine::Vector2 UiFields::Vec2(std::string_view name) const {
 float UiFields::Size(std::string_view name) const {
     const float value = fields_.Float(name);
     if (!(value >= 0.0f))
-        Fail(name, "expected a number of 0 or more, found " + Shown(Field(name)));
+        Fail(name, "expected a number of 0 or more, found " + Shown(fields_.Field(name)));
+    return value;
+}
+
+float UiFields::Duration(std::string_view name) const {
+    const float value = Size(name);
+    if (value <= 0.0f)
+        Fail(name, "expected a duration above 0");
     return value;
 }
 
@@ -73,7 +65,7 @@ std::vector<std::string> UiFields::Texts(std::string_view name, std::size_t minC
 }
 
 std::vector<engine::Vector2> UiFields::Curve(std::string_view name) const {
-    const Json& value = Field(name);
+    const Json& value = fields_.Field(name);
     if (!value.is_array() || value.empty())
         Fail(name, "expected keys [[time, value], ...], found " + Shown(value));
     std::vector<engine::Vector2> keys;
@@ -90,10 +82,10 @@ std::vector<engine::Vector2> UiFields::Curve(std::string_view name) const {
 }
 
 UiFields UiFields::Object(std::string_view name) const {
-    const Json& value = Field(name);
+    const Json& value = fields_.Field(name);
     if (!value.is_object())
         Fail(name, "expected an object, found " + Shown(value));
-    return UiFields(value, file_, Path(name));
+    return UiFields(fields_.Object(name));
 }
 
 } // namespace content::ui

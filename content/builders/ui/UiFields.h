@@ -22,6 +22,8 @@ public:
     engine::Vector2 Vec2(std::string_view name) const;
     // A length or a duration: a number of 0 or more.
     float Size(std::string_view name) const;
+    // The length of an animation: a number above 0.
+    float Duration(std::string_view name) const;
     float Float(std::string_view name) const { return fields_.Float(name); }
     int Int(std::string_view name) const { return fields_.Int(name); }
     std::vector<engine::Color> Colors(std::string_view name, std::size_t minCount) const;
@@ -32,16 +34,15 @@ public:
     std::vector<engine::Vector2> Curve(std::string_view name) const;
     UiFields Object(std::string_view name) const;
 
-    [[noreturn]] void Fail(std::string_view field, std::string_view problem) const;
-    const std::string& file() const { return file_; }
+    // `field` is named as a field of this object: the message gives its whole path in the file.
+    [[noreturn]] void Fail(std::string_view field, std::string_view problem) const {
+        fields_.FailAt(field, problem);
+    }
+    const std::string& file() const { return fields_.file(); }
 
 private:
-    const Json& Field(std::string_view name) const;
-    std::string Path(std::string_view name) const;
+    explicit UiFields(JsonFields fields) : fields_(std::move(fields)) {}
 
-    const Json& object_;
-    std::string file_;
-    std::string where_;
     JsonFields fields_;
 };
 
