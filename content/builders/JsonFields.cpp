@@ -18,13 +18,26 @@ Json ReadJsonFile(const std::string& path) {
     return ParseJsonText(file.text, path);
 }
 
+namespace {
+// Content nests a handful of levels. A value nested far deeper is refused while it is read:
+// copying or printing it would run out of stack.
+constexpr int kMaxContentDepth = 64;
+struct TooDeep {};
+} // namespace
+
 Json ParseJsonText(std::string_view text, const std::string& path) {
     Json json;
     try {
-        json = Json::parse(text);
+        json = Json::parse(text, [](int depth, Json::parse_event_t, const Json&) {
+            if (depth > kMaxContentDepth)
+                throw TooDeep{};
+            return true;
+        });
     } catch (const Json::exception& e) {
         // Syntax errors and numbers beyond what a double holds alike.
         throw ContentError(path + ": not valid JSON (" + engine::TextExcerpt(e.what(), 160) + ")");
+    } catch (const TooDeep&) {
+        throw ContentError(path + ": nested deeper than " + std::to_string(kMaxContentDepth) + " levels");
     }
     if (!json.is_object())
         throw ContentError(path + ": expected a JSON object at the top level");

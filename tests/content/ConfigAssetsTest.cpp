@@ -165,6 +165,30 @@ TEST_F(ConfigContent, UnreadableFilesNameTheFile) {
     EXPECT_THAT(ErrorOf([&] { ReadSculptureData(list); }), AllOf(HasSubstr(list), HasSubstr("JSON object")));
 }
 
+// A value nested far deeper than content goes is refused with a message, not a crash, wherever
+// it stands in the file and whatever its kind.
+TEST_F(ConfigContent, AValueNestedTooDeeplyIsRefused) {
+    const auto nested = [](char open, std::size_t depth) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i)
+            text += open == '[' ? "[" : "{\"a\":";
+        text += "1";
+        for (std::size_t i = 0; i < depth; ++i)
+            text += open == '[' ? ']' : '}';
+        return text;
+    };
+    for (const char open : {'[', '{'}) {
+        SCOPED_TRACE(open);
+        const std::string deep =
+            Write("Deep.json", R"({"MoveSpeed": )" + nested(open, 200000) + R"(, "Acceleration": 2})");
+        EXPECT_EQ(ErrorOf([&] { ReadSculptureData(deep); }), deep + ": nested deeper than 64 levels");
+        // As deep as content may go, the file is read and its fields checked as ever.
+        const std::string fine =
+            Write("Fine.json", R"({"MoveSpeed": )" + nested(open, 63) + R"(, "Acceleration": 2})");
+        EXPECT_THAT(ErrorOf([&] { ReadSculptureData(fine); }), HasSubstr("\"MoveSpeed\": expected a number"));
+    }
+}
+
 TEST_F(ConfigContent, TablesMustCoverEveryLevelAndPartLevel) {
     const GameConfigSO config = ReadGameConfig(Write("GameConfig.json", GoodGameConfig().dump()));
     EXPECT_NO_THROW(CheckCoversLevels(config, 2, "GameConfig.json"));
