@@ -17,6 +17,14 @@ CameraProperties ReadCamera(const JsonFields& fields) {
     return camera;
 }
 
+// The three upgrade price tables, under the same names in every sculpture tuning; each is
+// indexed by an upgrade level, so it needs one entry at least.
+template <class Tuning> void ReadUpgradeCosts(const JsonFields& fields, Tuning& data) {
+    data.UpgradeCostPart = fields.U64List("UpgradeCostPart", 1);
+    data.UpgradeCostIncome = fields.U64List("UpgradeCostIncome", 1);
+    data.UpgradeCostMerge = fields.U64List("UpgradeCostMerge", 1);
+}
+
 } // namespace
 
 GameConfigSO ReadGameConfig(const std::string& file) {
@@ -45,9 +53,7 @@ SculptureDataSO ReadSculptureData(const Json& json, const std::string& file) {
     data.MoveSpeed = fields.Float("MoveSpeed");
     data.Acceleration = fields.Float("Acceleration");
     data.IncomePartByLevel = fields.U64List("IncomePartByLevel", 1);
-    data.UpgradeCostPart = fields.U64List("UpgradeCostPart", 1);
-    data.UpgradeCostIncome = fields.U64List("UpgradeCostIncome", 1);
-    data.UpgradeCostMerge = fields.U64List("UpgradeCostMerge", 1);
+    ReadUpgradeCosts(fields, data);
     return data;
 }
 
@@ -61,9 +67,7 @@ RingsScluptureDataSO ReadRingsSculptureData(const Json& json, const std::string&
     data.SculptureMoveSpeed = fields.Float("SculptureMoveSpeed");
     data.SculptureAccelerationSpeed = fields.Float("SculptureAccelerationSpeed");
     data.IncomeRingByLevel = fields.U64List("IncomeRingByLevel", 1);
-    data.UpgradeCostPart = fields.U64List("UpgradeCostPart", 1);
-    data.UpgradeCostIncome = fields.U64List("UpgradeCostIncome", 1);
-    data.UpgradeCostMerge = fields.U64List("UpgradeCostMerge", 1);
+    ReadUpgradeCosts(fields, data);
     return data;
 }
 
