@@ -7,6 +7,8 @@
 //   kill_harness --game EXE --content DIR [--kills N] [--seed N] [--keep]
 //
 // Prints one line of figures and exits 0 when every start held what it must, 1 otherwise.
+#include "tests/reliability/ToolSupport.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -47,22 +49,11 @@ struct Options {
 
 std::optional<Options> Parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--game" && hasValue)
-            o.game = argv[++i];
-        else if (a == "--content" && hasValue)
-            o.content = argv[++i];
-        else if (a == "--kills" && hasValue)
-            o.kills = std::atoi(argv[++i]);
-        else if (a == "--seed" && hasValue)
-            o.seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (a == "--keep")
-            o.keep = true;
-        else
+    for (reliability::CommandLine args(argc, argv); args.Next();)
+        if (!args.Value("--game", o.game) && !args.Value("--content", o.content) &&
+            !args.Value("--kills", o.kills) && !args.Value("--seed", o.seed) &&
+            !args.Switch("--keep", o.keep))
             return std::nullopt;
-    }
     if (o.game.empty() || o.content.empty() || o.kills < 1)
         return std::nullopt;
     return o;
@@ -110,22 +101,23 @@ Report ReadReport(const fs::path& path) {
 
 class Harness {
 public:
-    explicit Harness(const Options& options) : o_(options), rng_(options.seed) {
-        char pattern[] = "/tmp/kill-harness-XXXXXX";
-        root_ = ::mkdtemp(pattern);
-        data_ = root_ / "data";
-        fs::create_directories(data_);
+    explicit Harness(const Options& options)
+        : o_(options), rng_(options.seed), scratch_("kill-harness"), root_(scratch_.path()),
+          data_(root_ / "data") {
+        if (o_.keep)
+            scratch_.Keep();
     }
     ~Harness() {
-        if (!o_.keep) {
-            std::error_code ec;
-            fs::remove_all(root_, ec);
-        } else {
+        if (scratch_.made() && scratch_.kept())
             std::cout << "kept " << root_ << '\n';
-        }
     }
 
     int Run() {
+        std::error_code ec;
+        if (!scratch_.made() || !fs::create_directories(data_, ec)) {
+            std::cerr << "kill harness: no temporary folder\n";
+            return 1;
+        }
         Seed();
         // The first start agrees to the consent prompt and quits: from then on every start
         // goes straight to the game.
@@ -157,7 +149,7 @@ private:
 
     int Fail(const std::string& why) {
         std::cerr << "kill harness: " << why << " (run " << run_ << ", files in " << root_ << ")\n";
-        o_.keep = true;
+        scratch_.Keep();
         return 1;
     }
 
@@ -368,7 +360,8 @@ private:
 
     Options o_;
     std::mt19937_64 rng_;
-    fs::path root_, data_;
+    reliability::ScratchFolder scratch_;
+    const fs::path root_, data_;
     std::vector<Json> expected_; // what the next start may load; empty before the first start
     std::optional<int> lastLevel_;
     double typicalSeconds_ = 0.5;

@@ -40,6 +40,7 @@
 #include "game/sculptures/SculptureCore.h"
 #include "game/sculptures/SculpturePart.h"
 #include "game/services/AdsController.h"
+#include "tests/reliability/ToolSupport.h"
 
 #include <nlohmann/json.hpp>
 
@@ -98,20 +99,10 @@ struct Options {
 
 std::optional<Options> Parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--minutes" && hasValue)
-            o.minutes = std::atof(argv[++i]);
-        else if (a == "--seed" && hasValue)
-            o.seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (a == "--content" && hasValue)
-            o.content = argv[++i];
-        else if (a == "--keep")
-            o.keep = true;
-        else
+    for (reliability::CommandLine args(argc, argv); args.Next();)
+        if (!args.Value("--minutes", o.minutes) && !args.Value("--seed", o.seed) &&
+            !args.Value("--content", o.content) && !args.Switch("--keep", o.keep))
             return std::nullopt;
-    }
     if (!(o.minutes > 0))
         return std::nullopt;
     return o;
@@ -408,16 +399,19 @@ struct Sample {
 
 class Soak {
 public:
-    explicit Soak(const Options& o) : options_(o), random_(o.seed), coins_(breaks_), watch_(breaks_) {}
+    explicit Soak(const Options& o)
+        : options_(o), random_(o.seed), coins_(breaks_), watch_(breaks_), scratch_("sculpture-soak"),
+          dataDir_(scratch_.path().string()) {
+        if (o.keep)
+            scratch_.Keep();
+    }
 
     int Run() {
         const auto wallStart = std::chrono::steady_clock::now();
-        std::string pattern = (fs::temp_directory_path() / "sculpture-soak-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
+        if (!scratch_.made()) {
             std::cerr << "soak: no temporary folder\n";
             return 1;
         }
-        dataDir_ = pattern;
         breaks_.context = [this] { return Recent(); };
         engine::Debug::SetSink([this](bool warning, std::string_view text) { Logged(warning, text); });
         engine::Random::InitState(options_.seed);
@@ -438,8 +432,6 @@ public:
         if (!reached)
             breaks_.Add("the game scene never came");
         Report(wall);
-        if (!options_.keep)
-            fs::remove_all(dataDir_);
         return breaks_.count() == 0 ? 0 : 1;
     }
 
@@ -670,7 +662,8 @@ private:
     Breaks breaks_;
     CoinBook coins_;
     Watch watch_;
-    std::string dataDir_;
+    reliability::ScratchFolder scratch_;
+    const std::string dataDir_;
     bool inGame_ = false;
     long long frames_ = 0;
     double played_ = 0;
