@@ -1,3 +1,5 @@
+#include "tests/content/ContentErrorOf.h"
+#include "tests/support/ContentFiles.h"
 #include "tests/support/EngineTest.h"
 
 #include "content/builders/ConfigAssets.h"
@@ -56,14 +58,8 @@ protected:
     }
 };
 
-// Runs `read` and returns the message of the ContentError it must throw.
 std::string ErrorOf(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const ContentError& e) {
-        return e.what();
-    }
-    return "<no error>";
+    return testing_support::ContentErrorOf(read);
 }
 
 TEST_F(ConfigContent, TheShippedContentLoadsAndCoversItsLevels) {
@@ -209,7 +205,7 @@ TEST_F(ConfigContent, TablesMustCoverEveryLevelAndPartLevel) {
 TEST_F(ConfigContent, AssetsAreSharedAndStartUpStopsOnBadOnes) {
     // The shipped content with the configuration assets replaced.
     const std::string folder = TempDir() + "/content";
-    std::filesystem::copy(SCULPTURE_SOURCE_CONTENT_DIR, folder, std::filesystem::copy_options::recursive);
+    testing_support::CopyShippedContent(folder);
     // The good configuration, with an unlock price and a camera for every shipped level.
     Json good = GoodGameConfig();
     const Json shipped = Json::parse(std::ifstream(folder + "/Configs/GameConfig.json"));

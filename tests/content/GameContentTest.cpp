@@ -1,5 +1,7 @@
 // Bad content for the sculpture core, the levels, the effects and the camera rig stops
 // start-up with one message naming the file and the field.
+#include "tests/content/ContentErrorOf.h"
+#include "tests/support/ContentFiles.h"
 #include "tests/support/EngineTest.h"
 
 #include "content/builders/Content.h"
@@ -9,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 using ::testing::AllOf;
@@ -27,25 +28,13 @@ protected:
         Fresh();
     }
     // The shipped content again, for the next case of a table.
-    void Fresh() const {
-        std::filesystem::remove_all(folder);
-        std::filesystem::copy(SCULPTURE_SOURCE_CONTENT_DIR, folder, std::filesystem::copy_options::recursive);
-    }
+    void Fresh() const { testing_support::CopyShippedContent(folder); }
     std::string File(const std::string& path) const { return folder + "/" + path + ".json"; }
     void Edit(const std::string& path, const std::function<void(Json&)>& edit) const {
-        std::ifstream in(File(path));
-        Json json = Json::parse(in);
-        in.close();
-        edit(json);
-        std::ofstream(File(path)) << json.dump(2);
+        testing_support::EditContentFile(folder, path, edit);
     }
     std::string ErrorOfStart() const {
-        try {
-            content::RegisterAll(folder);
-        } catch (const content::ContentError& e) {
-            return e.what();
-        }
-        return "<no error>";
+        return testing_support::ContentErrorOf([&] { content::RegisterAll(folder); });
     }
 };
 

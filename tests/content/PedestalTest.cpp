@@ -1,5 +1,6 @@
 // The pedestal builder: the solids it turns from profiles, the copies it spreads around the
 // axis, the collider it derives, and the fields it refuses.
+#include "tests/content/ContentErrorOf.h"
 #include "tests/support/EngineTest.h"
 
 #include "content/builders/sculptures/Pedestal.h"
@@ -114,12 +115,7 @@ protected:
         return templates.size() == 1 ? Instantiate(*templates.front()) : nullptr;
     }
     std::string ErrorOf(const content::Json& tier) {
-        try {
-            Build(tier);
-        } catch (const content::ContentError& e) {
-            return e.what();
-        }
-        return "<no error>";
+        return testing_support::ContentErrorOf([&] { Build(tier); });
     }
 };
 

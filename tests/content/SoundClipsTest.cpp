@@ -1,5 +1,6 @@
 // The sounds the program makes from content/Audio/Sounds.json: what the shipped file gives, what
 // a tone's fields do to the sound, and the fields it refuses.
+#include "tests/content/ContentErrorOf.h"
 #include "tests/support/EngineTest.h"
 
 #include "content/builders/Content.h"
@@ -58,12 +59,7 @@ protected:
         return json;
     }
     std::string ErrorOf(const Json& json) {
-        try {
-            content::audio::ReadSounds(Write(json));
-        } catch (const content::ContentError& e) {
-            return e.what();
-        }
-        return "<no error>";
+        return testing_support::ContentErrorOf([&] { content::audio::ReadSounds(Write(json)); });
     }
 };
 

@@ -10,9 +10,9 @@
 #include "engine/runtime/Engine.h"
 #include "game/sculptures/SculptureCore.h"
 #include "game/services/StateDump.h"
+#include "tests/support/ContentFiles.h"
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace testing_support {
@@ -40,21 +40,13 @@ const std::string& GameSceneTest::DataDir() {
 
 std::string GameSceneTest::CopyContent() {
     const std::string folder = TempDir() + "/content";
-    std::filesystem::remove_all(folder);
-    std::filesystem::copy(SCULPTURE_SOURCE_CONTENT_DIR, folder, std::filesystem::copy_options::recursive);
+    CopyShippedContent(folder);
     return folder;
 }
 
 void GameSceneTest::EditContent(const std::string& folder, const std::string& contentPath,
                                 const std::function<void(Json&)>& edit) {
-    const std::string file = folder + "/" + contentPath + ".json";
-    std::ifstream in(file);
-    if (!in)
-        throw std::runtime_error("no content file " + file);
-    Json json = Json::parse(in);
-    in.close();
-    edit(json);
-    std::ofstream(file) << json.dump(2);
+    EditContentFile(folder, contentPath, edit);
 }
 
 void GameSceneTest::StartGame(const std::string& contentFolder, const std::function<void()>& beforeScene) {

@@ -3,6 +3,7 @@
 #include "tools/balance/Report.h"
 #include "tools/balance/SvgPlot.h"
 
+#include "tests/support/ContentFiles.h"
 #include "tests/support/EngineTest.h"
 
 #include <nlohmann/json.hpp>
@@ -28,14 +29,11 @@ protected:
     }
 
     // A copy of the shipped content with one JSON file edited.
-    std::string EditedContent(const std::string& contentPath, const std::function<void(Json&)>& edit) {
+    std::string EditedContent(const std::string& contentPath,
+                              const std::function<void(nlohmann::ordered_json&)>& edit) {
         const std::string folder = TempDir() + "/content";
-        std::filesystem::remove_all(folder);
-        std::filesystem::copy(SCULPTURE_SOURCE_CONTENT_DIR, folder, std::filesystem::copy_options::recursive);
-        const std::string file = folder + "/" + contentPath + ".json";
-        Json json = Json::parse(std::ifstream(file));
-        edit(json);
-        std::ofstream(file) << json.dump(2);
+        testing_support::CopyShippedContent(folder);
+        testing_support::EditContentFile(folder, contentPath, edit);
         return folder;
     }
 
@@ -105,7 +103,7 @@ TEST_F(SimulatorTest, TheActiveBotsRecordMatchesTheGamesEventsAndSave) {
 
 TEST_F(SimulatorTest, AMapBoughtIsReportedWithItsPrice) {
     balance::Options options = Short(balance::Strategy::Active, 120);
-    options.contentDir = EditedContent("Configs/GameConfig", [](Json& config) {
+    options.contentDir = EditedContent("Configs/GameConfig", [](nlohmann::ordered_json& config) {
         config["_incomeLevelForNextMap"] = 1;
         config["_levelsUnlockCost"][0] = 40;
     });
@@ -158,8 +156,8 @@ TEST_F(SimulatorTest, ARunRefusesWhatWouldLoseDataOrCannotStart) {
 
     // Bad content is named.
     options.dataDir.clear();
-    options.contentDir =
-        EditedContent("Configs/GameConfig", [](Json& config) { config.erase("_levelsUnlockCost"); });
+    options.contentDir = EditedContent(
+        "Configs/GameConfig", [](nlohmann::ordered_json& config) { config.erase("_levelsUnlockCost"); });
     const std::string error = balance::Simulate(options).error;
     EXPECT_NE(error.find("GameConfig.json"), std::string::npos) << error;
     EXPECT_NE(error.find("_levelsUnlockCost"), std::string::npos) << error;

@@ -1,0 +1,21 @@
+#pragma once
+// Copies of the shipped content for tests that change it:
+//
+//   const std::string folder = TempDir() + "/content";
+//   CopyShippedContent(folder);
+//   EditContentFile(folder, "Configs/GameConfig", [](Json& j) { j["_debug"] = true; });
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+namespace testing_support {
+
+// A fresh copy of the shipped content folder at `folder`; whatever stood there before is gone.
+void CopyShippedContent(const std::string& folder);
+// Rewrites one JSON file of a content folder, by content path ("Configs/GameConfig"), keeping
+// the order of its members. Throws std::runtime_error when there is no such file.
+void EditContentFile(const std::string& folder, const std::string& contentPath,
+                     const std::function<void(nlohmann::ordered_json&)>& edit);
+
+} // namespace testing_support
