@@ -14,12 +14,16 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 namespace testing_support {
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
-}
+// Build indexes of the app's scenes.
+constexpr int kLoadingScene = 0;
+constexpr int kGameScene = 1;
+} // namespace
 
 void GameSceneTest::SetUp() {
     EngineTest::SetUp();
@@ -50,6 +54,16 @@ void GameSceneTest::EditContent(const std::string& folder, const std::string& co
 }
 
 void GameSceneTest::StartGame(const std::string& contentFolder, const std::function<void()>& beforeScene) {
+    Start(kGameScene, contentFolder, beforeScene);
+}
+
+void GameSceneTest::LaunchApp(const std::string& contentFolder, const std::function<void()>& beforeScene) {
+    Start(kLoadingScene, contentFolder, beforeScene);
+}
+
+void GameSceneTest::Start(int sceneIndex, const std::string& contentFolder,
+                          const std::function<void()>& beforeScene) {
+    sceneIndex_ = sceneIndex;
     contentFolder_ = contentFolder;
     engine::Application::persistentDataPath = DataDir();
     engine::Application::isPlaying = true;
@@ -58,8 +72,8 @@ void GameSceneTest::StartGame(const std::string& contentFolder, const std::funct
     engine::PlayerPrefs::Load();
     if (beforeScene)
         beforeScene();
-    if (!engine::SceneManager::LoadScene(1))
-        throw std::runtime_error("the game scene is not registered");
+    if (!engine::SceneManager::LoadScene(sceneIndex))
+        throw std::runtime_error("no scene " + std::to_string(sceneIndex) + " is registered");
     Frames(1, kFrame);
 }
 
@@ -67,7 +81,7 @@ void GameSceneTest::RestartGame(const std::function<void()>& beforeScene) {
     engine::Engine::Quit();
     engine::Engine::Reset();
     engine::PlayerPrefs::Clear();
-    StartGame(contentFolder_, beforeScene);
+    Start(sceneIndex_, contentFolder_, beforeScene);
 }
 
 void GameSceneTest::ForgetGame() {

@@ -45,8 +45,11 @@ protected:
     // and enters the game scene; then runs one frame, so that every scene-start step has run.
     void StartGame(const std::string& contentFolder = SCULPTURE_SOURCE_CONTENT_DIR,
                    const std::function<void()>& beforeScene = {});
+    // The same from the app's first scene, the loading scene, as a launch of the app begins.
+    void LaunchApp(const std::string& contentFolder = SCULPTURE_SOURCE_CONTENT_DIR,
+                   const std::function<void()>& beforeScene = {});
     // Quits as the app does (the game saves), then starts the next run on the same data folder
-    // and content.
+    // and content, from the scene the last start entered.
     void RestartGame(const std::function<void()>& beforeScene = {});
     // Tears the game down and forgets everything it stored: the next StartGame is a first run
     // (for tables of cases in one test).
@@ -63,6 +66,9 @@ protected:
     SculptureCore* Sculpture() const;
 
 private:
+    void Start(int sceneIndex, const std::string& contentFolder, const std::function<void()>& beforeScene);
+
+    int sceneIndex_ = 0;
     std::string contentFolder_;
     std::string dataDir_;
 };

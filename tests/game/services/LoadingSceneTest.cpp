@@ -1,6 +1,5 @@
 #include "content/builders/Content.h"
 #include "content/builders/scenes/ServicesContent.h"
-#include "engine/core/Application.h"
 #include "engine/core/Automation.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -11,7 +10,6 @@
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/OrvikSDKSettings.h"
 #include "game/services/PlaytimeController.h"
-#include "game/services/StateDump.h"
 #include "tests/support/GameSceneTest.h"
 
 #include <gmock/gmock.h>
@@ -37,24 +35,17 @@ protected:
         OrvikSDKSettings::Uninstall();
     }
 
+    // A launch; `consented` as if the player had agreed to the consent prompt before.
     void StartApp(const std::string& content = SCULPTURE_SOURCE_CONTENT_DIR, bool consented = false) {
-        engine::Application::persistentDataPath = DataDir();
-        engine::Application::isPlaying = true;
-        content::RegisterAll(content);
-        StateDump::Register();
-        engine::PlayerPrefs::Load();
-        if (consented)
-            engine::PlayerPrefs::SetInt("GDPR", 1);
-        ASSERT_TRUE(engine::SceneManager::LoadScene(0));
-        Frames(1);
+        LaunchApp(content, [consented] {
+            if (consented)
+                engine::PlayerPrefs::SetInt("GDPR", 1);
+        });
     }
-    // The next launch on the same data folder, `later` after this one began.
-    void Relaunch(const std::string& content, std::chrono::minutes later) {
-        engine::Engine::Quit();
-        engine::Engine::Reset();
-        engine::PlayerPrefs::Clear();
+    // The next launch on the same data folder and content, `later` after this one began.
+    void Relaunch(std::chrono::minutes later) {
         const auto next = std::chrono::system_clock::now() + later;
-        StartApp(content);
+        RestartGame();
         PlaytimeController::SetClock([next] { return next; });
     }
     std::string Scene() const { return engine::SceneManager::GetActiveScene().name; }
@@ -171,7 +162,7 @@ TEST_F(LoadingScene, ASecondLaunchTenMinutesLaterIsNotSoft) {
                 settings.SoftInterval - (engine::Time::Now() - 0.5), 0.1);
     EXPECT_EQ(engine::PlayerPrefs::GetFloat("sessionCounter"), 1.0f);
 
-    Relaunch(content, std::chrono::minutes(10));
+    Relaunch(std::chrono::minutes(10));
     ASSERT_GT(UntilGame(5.0), 0.0);
     dump = Dump();
     EXPECT_EQ(dump["session"]["number"], 2);
