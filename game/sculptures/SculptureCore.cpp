@@ -153,13 +153,20 @@ void SculptureCore::InitParts() {
 std::vector<int> SculptureCore::GetPartsLevels() const {
     // A save in the frame between the sculpture's creation and its scene start (the app paused
     // or quit right then) must not store the empty list of parts not yet rebuilt.
-    if (!partsRebuilt_ && _parts.empty())
+    if (mergeGroup_.empty() && !partsRebuilt_ && _parts.empty())
         return CurrentRecord().SculptureParts;
+    const SculpturePart* main =
+        mergeGroup_.empty() ? nullptr : mergeGroup_[static_cast<std::size_t>(_partIndexToMergeTo)].Get();
+    const auto leaving = [&](const SculpturePart* part) {
+        return part != main &&
+               std::any_of(mergeGroup_.begin(), mergeGroup_.end(),
+                           [&](const engine::Ref<SculpturePart>& m) { return m.Get() == part; });
+    };
     std::vector<int> levels;
     levels.reserve(_parts.size());
     for (const auto& part : _parts)
-        if (part) // a part that is already gone has nothing left to save
-            levels.push_back(part->Level);
+        if (part && !leaving(part.Get())) // a part that is already gone has nothing left to save
+            levels.push_back(part.Get() == main ? part->Level + 1 : part->Level);
     return levels;
 }
 

@@ -77,6 +77,8 @@ public:
     virtual void InitParts();
     // The levels of the parts in list order: what a save stores for this level. A sculpture
     // that holds none before its scene start has rebuilt them reports the level's saved ones.
+    // While a merge's group is animated (mergeGroup_), the merge counts as done: the other
+    // members left out, the main part one level up, so that a save then keeps what was paid for.
     virtual std::vector<int> GetPartsLevels() const;
     // Starts the rescue when the sculpture is full, cannot merge and nothing else is under way.
     virtual void CheckBottleNeck();
@@ -203,6 +205,9 @@ protected:
     engine::Ref<engine::ObjectPool> _partsPool;
     // Set when the scene start rebuilds the parts; before that the saved record is the truth.
     bool partsRebuilt_ = false;
+    // The group of the merge under way, from the start of its animation until the variant
+    // merges it (its main part at _partIndexToMergeTo); empty when no merge runs.
+    PartList mergeGroup_;
 
 private:
     engine::Tween zoomTween_;

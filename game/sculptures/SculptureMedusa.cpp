@@ -66,18 +66,6 @@ SculpturePart* SculptureMedusa::AddPart(bool customPartLevel, int customLevel, b
     return tentacle;
 }
 
-std::vector<int> SculptureMedusa::GetPartsLevels() const {
-    if (mergeGroup_.empty())
-        return SculptureCore::GetPartsLevels();
-    const SculpturePart* main = mergeGroup_[static_cast<std::size_t>(_partIndexToMergeTo)].Get();
-    std::vector<int> levels;
-    levels.reserve(_parts.size());
-    for (const auto& part : _parts)
-        if (part)
-            levels.push_back(part.Get() == main ? part->Level + 1 : part->Level);
-    return levels;
-}
-
 void SculptureMedusa::SynchronizeAnimation(TentaclePart*) {
     if (_parts.size() < 2)
         return;

@@ -29,9 +29,6 @@ public:
     void Awake() override;
     void Update() override;
 
-    // While a merge's group turns, its members are out of the list: the levels count the
-    // merge as done (the main part one level up), so that a save then keeps what was paid for.
-    std::vector<int> GetPartsLevels() const override;
     bool StartMergingParts() override;
     SculpturePart* AddPart(bool customPartLevel, int customLevel, bool insert, int insertIndex) override;
     void Accelerate() override;
@@ -66,6 +63,7 @@ private:
     // A speed-based turn to world Euler angles, replacing any turn of that tentacle under way.
     engine::Tween Turn(SculpturePart& part, const engine::Vector3& eulerAngles);
 
-    PartList mergeGroup_;
+    // Turned tentacles of the running merge (mergeGroup_) that have reached the main one. While
+    // they turn they are out of the list already.
     int mergeArrived_ = 0;
 };

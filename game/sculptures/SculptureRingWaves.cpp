@@ -170,22 +170,6 @@ Routine SculptureRingWaves::MovePartsToPositionRoutine(Ref<SculpturePart> part, 
 
 // --- merging ---
 
-std::vector<int> SculptureRingWaves::GetPartsLevels() const {
-    if (mergeGroup_.empty())
-        return SculptureCore::GetPartsLevels();
-    const RingPart* main = mergeGroup_[static_cast<std::size_t>(_partIndexToMergeTo)].Get();
-    const auto leaving = [&](const SculpturePart* part) {
-        return part != main && std::any_of(mergeGroup_.begin(), mergeGroup_.end(),
-                                           [&](const Ref<RingPart>& r) { return r.Get() == part; });
-    };
-    std::vector<int> levels;
-    levels.reserve(_parts.size());
-    for (const auto& part : _parts)
-        if (part && !leaving(part.Get()))
-            levels.push_back(part.Get() == main ? part->Level + 1 : part->Level);
-    return levels;
-}
-
 bool SculptureRingWaves::StartMergingParts() {
     if (!SculptureCore::StartMergingParts())
         return false;
@@ -210,7 +194,8 @@ bool SculptureRingWaves::StartMergingParts() {
         Tweens::LocalMoveY(member->transform(), 0.0f, RING_MERGE_DURATION);
         StartRoutine(ChangeRadius(member, member->Radius(), main->Radius(), RING_MERGE_DURATION));
     }
-    mergeGroup_ = rings;
+    // The group collapses in the list: the levels count its merge as done meanwhile.
+    mergeGroup_ = PartList(rings.begin(), rings.end());
     StartRoutine(CheckMerge(std::move(rings)));
     return true;
 }

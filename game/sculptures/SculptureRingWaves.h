@@ -54,10 +54,6 @@ public:
     SculpturePart* AddPart(bool customPartLevel, int customLevel, bool insert, int insertIndex) override;
     // A rebuilt ring stands at its point at once; a bought one rises to it.
     engine::Routine MovePartsToPositionRoutine(engine::Ref<SculpturePart> part, bool force) override;
-    // While a merge's group collapses it is still in the list: the levels count the merge as
-    // done (the other members gone, the main ring one level up), so that a save then keeps
-    // what was paid for.
-    std::vector<int> GetPartsLevels() const override;
     // Collapses the group into its main ring and starts the second half (CheckMerge).
     bool StartMergingParts() override;
     void Accelerate() override;
@@ -109,6 +105,4 @@ private:
     float RingSize(int ringId) const;
 
     std::unique_ptr<SculptureRingWavesGizmos> gizmos_;
-    // The group of the merge under way, until it is merged.
-    RingList mergeGroup_;
 };
