@@ -1,4 +1,4 @@
-#include "tests/content/ContentErrorOf.h"
+#include "tests/content/ContentTest.h"
 #include "tests/support/ContentFiles.h"
 #include "tests/support/EngineTest.h"
 

@@ -1,8 +1,6 @@
 // Bad content for the sculpture core, the levels, the effects and the camera rig stops
 // start-up with one message naming the file and the field.
-#include "tests/content/ContentErrorOf.h"
-#include "tests/support/ContentFiles.h"
-#include "tests/support/EngineTest.h"
+#include "tests/content/ContentTest.h"
 
 #include "content/builders/Content.h"
 
@@ -19,24 +17,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-class GameContent : public testing_support::EngineTest {
-protected:
-    std::string folder;
-    void SetUp() override {
-        EngineTest::SetUp();
-        folder = TempDir() + "/content";
-        Fresh();
-    }
-    // The shipped content again, for the next case of a table.
-    void Fresh() const { testing_support::CopyShippedContent(folder); }
-    std::string File(const std::string& path) const { return folder + "/" + path + ".json"; }
-    void Edit(const std::string& path, const std::function<void(Json&)>& edit) const {
-        testing_support::EditContentFile(folder, path, edit);
-    }
-    std::string ErrorOfStart() const {
-        return testing_support::ContentErrorOf([&] { content::RegisterAll(folder); });
-    }
-};
+class GameContent : public testing_support::ShippedContentTest {};
 
 TEST_F(GameContent, TheShippedContentStarts) {
     EXPECT_EQ(ErrorOfStart(), "<no error>");

@@ -1,8 +1,6 @@
 // The interface's content files: the shipped ones load, and a bad value stops start-up with
 // one message naming the file and the field.
-#include "tests/content/ContentErrorOf.h"
-#include "tests/support/ContentFiles.h"
-#include "tests/support/EngineTest.h"
+#include "tests/content/ContentTest.h"
 
 #include "content/builders/Content.h"
 #include "content/builders/ui/InterfaceContent.h"
@@ -21,17 +19,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-class InterfaceContentFiles : public testing_support::EngineTest {
-protected:
-    std::string Copy() {
-        const std::string folder = TempDir() + "/content";
-        testing_support::CopyShippedContent(folder);
-        return folder;
-    }
-    static std::string ErrorOf(const std::string& folder) {
-        return testing_support::ContentErrorOf([&] { content::RegisterAll(folder); });
-    }
-};
+class InterfaceContentFiles : public testing_support::ShippedContentTest {};
 
 TEST_F(InterfaceContentFiles, TheShippedContentCoversEveryLevel) {
     ASSERT_NO_THROW(content::RegisterAll(SCULPTURE_SOURCE_CONTENT_DIR));
@@ -67,10 +55,10 @@ TEST_F(InterfaceContentFiles, BadValuesNameTheirFileAndField) {
         {"UI/Theme", "bannerHeight", [](Json& j) { j.erase("bannerHeight"); }},
     };
     for (const Case& c : cases) {
-        const std::string folder = Copy();
-        testing_support::EditContentFile(folder, c.path, c.edit);
-        EXPECT_THAT(ErrorOf(folder), AllOf(HasSubstr(folder + "/" + c.path + ".json"),
-                                           HasSubstr(std::string("\"") + c.field + "\"")))
+        Fresh();
+        Edit(c.path, c.edit);
+        EXPECT_THAT(ErrorOfStart(),
+                    AllOf(HasSubstr(File(c.path)), HasSubstr(std::string("\"") + c.field + "\"")))
             << c.path << " " << c.field;
     }
 }

@@ -1,6 +1,6 @@
 // The pedestal builder: the solids it turns from profiles, the copies it spreads around the
 // axis, the collider it derives, and the fields it refuses.
-#include "tests/content/ContentErrorOf.h"
+#include "tests/content/ContentTest.h"
 #include "tests/support/EngineTest.h"
 
 #include "content/builders/sculptures/Pedestal.h"

@@ -1,6 +1,6 @@
 // The sounds the program makes from content/Audio/Sounds.json: what the shipped file gives, what
 // a tone's fields do to the sound, and the fields it refuses.
-#include "tests/content/ContentErrorOf.h"
+#include "tests/content/ContentTest.h"
 #include "tests/support/EngineTest.h"
 
 #include "content/builders/Content.h"
