@@ -9,6 +9,11 @@
 
 #include <algorithm>
 
+UpgradesWindow* UpgradesWindow::Current() {
+    Interface* ui = Interface::Instance();
+    return ui ? ui->Windows().Upgrades.Get() : nullptr;
+}
+
 std::uint64_t UpgradesWindow::GetUpgradeCost(UpgradeType type, int level) {
     const LevelsManager* levels = LevelsManager::Instance();
     const Level* current = levels ? levels->CurrentLevel.Get() : nullptr;

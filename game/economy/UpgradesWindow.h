@@ -25,6 +25,9 @@ public:
     // The level of one upgrade there; any type other than Parts and Income reads Merge.
     static int UpgradeLevel(UpgradeType type);
 
+    // The panel of the interface on the scene; null while there is none.
+    static UpgradesWindow* Current();
+
     // Shows the panel only while the game status is Game.
     void Show() override;
 };

@@ -4,23 +4,15 @@
 #include "game/economy/LevelsManager.h"
 #include "game/economy/MoneyManager.h"
 #include "game/foundation/Saves.h"
-#include "game/interface/Interface.h"
 #include "game/presentation/Sounds.h"
 
 using Tovalin::Saves::Saves;
-
-namespace {
-UpgradesWindow* Upgrades() {
-    Interface* ui = Interface::Instance();
-    return ui ? ui->Windows().Upgrades.Get() : nullptr;
-}
-} // namespace
 
 void GameSounds::Start() {
     Remember();
     if (MoneyManager* money = MoneyManager::Instance())
         money->OnMoneyChange.Add(this, &GameSounds::HandleMoneyChange);
-    if (UpgradesWindow* upgrades = Upgrades())
+    if (UpgradesWindow* upgrades = UpgradesWindow::Current())
         upgrades->OnUpgrade.Add(this, &GameSounds::HandleUpgrade);
     if (LevelsManager* levels = LevelsManager::Instance())
         levels->OnNewLevelUnlocked.Add(this, &GameSounds::HandleNewLevelUnlocked);
@@ -29,7 +21,7 @@ void GameSounds::Start() {
 void GameSounds::OnDestroy() {
     if (MoneyManager* money = MoneyManager::Instance())
         money->OnMoneyChange.Remove(this, &GameSounds::HandleMoneyChange);
-    if (UpgradesWindow* upgrades = Upgrades())
+    if (UpgradesWindow* upgrades = UpgradesWindow::Current())
         upgrades->OnUpgrade.Remove(this, &GameSounds::HandleUpgrade);
     if (LevelsManager* levels = LevelsManager::Instance())
         levels->OnNewLevelUnlocked.Remove(this, &GameSounds::HandleNewLevelUnlocked);

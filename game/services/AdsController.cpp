@@ -2,7 +2,6 @@
 
 #include "engine/core/Debug.h"
 #include "engine/tween/Tweens.h"
-#include "game/interface/Interface.h"
 #include "game/services/AdvertisementManager.h"
 #include "game/services/InterCountdownUI.h"
 #include "game/services/OrvikSDKSettings.h"
@@ -12,13 +11,6 @@
 
 using ORVIK::Common::Interface::InterCountdownUI;
 using OrvikSDK::Internal::Advertisement::AdvertisementManager;
-
-namespace {
-UpgradesWindow* Upgrades() {
-    Interface* ui = Interface::Instance();
-    return ui ? ui->Windows().Upgrades.Get() : nullptr;
-}
-} // namespace
 
 void AdsController::ResetSharedState() {
     _tryingToShowAd = false;
@@ -39,13 +31,13 @@ void AdsController::Start() {
 void AdsController::OnDestroy() {
     if (!_subscribed)
         return;
-    if (UpgradesWindow* upgrades = Upgrades())
+    if (UpgradesWindow* upgrades = UpgradesWindow::Current())
         upgrades->OnUpgrade.Remove(this, &AdsController::HandleUpgrade);
 }
 
 void AdsController::StartAdsShowing() {
     _firstInterShown = false;
-    if (UpgradesWindow* upgrades = Upgrades()) {
+    if (UpgradesWindow* upgrades = UpgradesWindow::Current()) {
         upgrades->OnUpgrade.Add(this, &AdsController::HandleUpgrade);
         _subscribed = true;
     }
