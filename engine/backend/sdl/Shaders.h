@@ -1,5 +1,10 @@
 #pragma once
 // The renderer's shaders, GLSL ES 3.00: the same sources run on phones and on the desktop.
+//
+// Fragment programs ask for highp. Every ES 3 device has it in fragments, and these programs
+// are a handful of operations each, but a driver that honours mediump with half floats on a
+// processor without them (Mesa's software rasteriser does) converts every operand to and fro:
+// there the interface's rounded shapes cost six times as much in mediump, its glyphs three.
 namespace engine::sdl::shaders {
 
 // The backdrop: colours blend from the bottom to the top over a strip of kBackdropRows bands
@@ -20,7 +25,7 @@ void main() {
 )";
 // Colours worked out per vertex, written as they come: the backdrop and the lit meshes.
 inline constexpr const char* kVertexColorFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
@@ -83,7 +88,7 @@ void main() {
 }
 )";
 inline constexpr const char* kParticleFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 uniform float uAdditive;
 in vec2 vCorner;
 in vec4 vColor;
@@ -123,7 +128,7 @@ void main() {
 // What every interface fragment program starts with.
 #define SCULPTURE_UI_FRAGMENT_HEAD                                                                           \
     "#version 300 es\n"                                                                                      \
-    "precision mediump float;\n"                                                                             \
+    "precision highp float;\n"                                                                               \
     "in vec2 vUv;\n"                                                                                         \
     "in vec2 vLocal;\n"                                                                                      \
     "in vec3 vShape;\n"                                                                                      \
