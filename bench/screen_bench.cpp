@@ -147,6 +147,7 @@ void BM_GameFrame(benchmark::State& state) {
         state.SkipWithError("the game scene did not start");
     } else {
         std::uint64_t allocations = 0, frames = 0, labels = 0;
+        const std::uint64_t uploadsBefore = screen.renderer()->meshes().uploads();
         for (auto _ : state) {
             const std::uint64_t before = bench::AllocationCount();
             screen.Step(1.0f / 60.0f, false);
@@ -161,6 +162,9 @@ void BM_GameFrame(benchmark::State& state) {
         state.counters["draw_calls"] = stats.drawCalls;
         state.counters["meshes"] = stats.meshes;
         state.counters["ui_vertices"] = stats.uiVertices;
+        state.counters["mesh_uploads"] =
+            static_cast<double>(screen.renderer()->meshes().uploads() - uploadsBefore) / n;
+        state.counters["triangles"] = stats.triangles;
     }
     screen.Close();
     Engine::Reset();

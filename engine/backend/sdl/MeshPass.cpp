@@ -66,8 +66,10 @@ void MeshPass::Upload(const Mesh& mesh, GpuMesh& gpu) {
     gpu.version = mesh.version();
     gpu.valid = mesh.IsValid() && mesh.vertexCount() > 0;
     gpu.subMeshes.clear();
+    gpu.closure = Closure::Open;
     if (!gpu.valid)
         return;
+    gpu.closure = closure_.Classify(mesh);
     const std::size_t n = mesh.vertices.size();
     vertexScratch_.resize(n * kVertexBytes);
     const bool colours = !mesh.colors.empty();
@@ -122,6 +124,18 @@ void MeshPass::Upload(const Mesh& mesh, GpuMesh& gpu) {
     glBindVertexArray(0);
 }
 
+bool MeshPass::FrontIsCounterClockwise(const ViewSetup& view) {
+    // Three points counter-clockwise on screen, taken back into the world: the triangle they
+    // make faces the eye or not.
+    const Matrix4x4 toWorld = glm::inverse(view.viewProjection);
+    auto world = [&toWorld](float x, float y) {
+        const Vector4 p = toWorld * Vector4(x, y, 0.0f, 1.0f);
+        return Vector3(p) / p.w;
+    };
+    const Vector3 a = world(0, 0), b = world(0.5f, 0), c = world(0, 0.5f);
+    return glm::dot(glm::cross(b - a, c - a), view.cameraPosition - a) > 0.0f;
+}
+
 MeshPass::GpuMesh* MeshPass::Prepare(const std::shared_ptr<Mesh>& mesh) {
     auto [it, inserted] = cache_.try_emplace(mesh.get());
     GpuMesh& gpu = it->second;
@@ -154,7 +168,17 @@ void MeshPass::Evict() {
 void MeshPass::DrawItems(const std::vector<Item>& items, FrameStats& stats) {
     const Material* current = nullptr;
     const GpuMesh* bound = nullptr;
+    std::int8_t front = 0; // culling is off when a pass starts
     for (const Item& item : items) {
+        if (item.front != front) {
+            if (item.front == 0)
+                glDisable(GL_CULL_FACE);
+            else
+                glFrontFace(item.front > 0 ? GL_CCW : GL_CW);
+            if (front == 0)
+                glEnable(GL_CULL_FACE);
+            front = item.front;
+        }
         if (item.material != current) {
             current = item.material;
             const Color& c = current->color;
@@ -172,6 +196,11 @@ void MeshPass::DrawItems(const std::vector<Item>& items, FrameStats& stats) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.first) * 4u));
         ++stats.drawCalls;
+        stats.triangles += static_cast<int>(item.count / 3);
+    }
+    if (front != 0) {
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
     }
 }
 
@@ -186,6 +215,7 @@ void MeshPass::Collect(const ViewSetup& view, const Lighting& lighting, FrameSta
     opaque_.clear();
     blended_.clear();
     additive_.clear();
+    frontCcw_ = FrontIsCounterClockwise(view);
     for (MeshRenderer* renderer : MeshRenderer::allMeshRenderers()) {
         if (!renderer->isActiveAndEnabled())
             continue;
@@ -202,15 +232,26 @@ void MeshPass::Collect(const ViewSetup& view, const Lighting& lighting, FrameSta
         const Vector3 centre = Vector3(model * Vector4(filter->sharedMesh()->bounds.center, 1.0f));
         const float depth = glm::dot(centre - view.cameraPosition, view.cameraForward);
         const auto& slots = renderer->sharedMaterials();
+        auto slot = [&slots](std::size_t i) {
+            const Material* m = slots.empty() ? nullptr : slots[std::min(i, slots.size() - 1)].get();
+            return m ? m : &DefaultMaterial();
+        };
+        // One see-through part lets the eye into the solid: then every side is drawn.
+        bool solid = gpu->closure != Closure::Open;
+        for (std::size_t i = 0; solid && i < gpu->subMeshes.size(); ++i)
+            solid = gpu->subMeshes[i].count == 0 || slot(i)->blend == BlendMode::Opaque;
+        std::int8_t front = 0;
+        if (solid) {
+            const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+            const bool inward = gpu->closure == Closure::Inward;
+            front = (frontCcw_ != mirrored) != inward ? 1 : -1;
+        }
         for (std::size_t i = 0; i < gpu->subMeshes.size(); ++i) {
             const auto& range = gpu->subMeshes[i];
             if (range.count == 0)
                 continue;
-            const Material* material =
-                slots.empty() ? &DefaultMaterial() : slots[std::min(i, slots.size() - 1)].get();
-            if (!material)
-                material = &DefaultMaterial();
-            const Item item{material, gpu, range.first, range.count, model, depth};
+            const Material* material = slot(i);
+            const Item item{material, gpu, range.first, range.count, model, depth, front};
             if (material->blend == BlendMode::Opaque)
                 opaque_.push_back(item);
             else if (material->blend == BlendMode::Transparent)

@@ -3,8 +3,13 @@
 // ambient, one directional light and a rim. Opaque draws are grouped by material, blended ones
 // go back to front after them. Meshes are uploaded once and again only when their version
 // changes; the per-frame lists keep their capacity, so a steady scene allocates nothing.
+//
+// Surfaces are drawn from both sides, except where a mesh is the whole surface of solids (see
+// engine/render/MeshClosure.h) and all of it is opaque: there the triangles that face away
+// from the eye are hidden behind the others anyway, and are skipped before they cost a pixel.
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/core/Math.h"
+#include "engine/render/MeshClosure.h"
 
 #include <cstdint>
 #include <memory>
@@ -64,6 +69,7 @@ private:
         };
         std::vector<Range> subMeshes;
         std::uint64_t lastFrame = 0;
+        Closure closure = Closure::Open;
         bool valid = false;
     };
     struct Item {
@@ -72,8 +78,11 @@ private:
         std::uint32_t first, count;
         Matrix4x4 model;
         float depth;
+        // For closed meshes: which window-space winding faces the eye. 0: draw both sides.
+        std::int8_t front; // +1 counter-clockwise, -1 clockwise
     };
 
+    static bool FrontIsCounterClockwise(const ViewSetup& view);
     GpuMesh* Prepare(const std::shared_ptr<Mesh>& mesh);
     void Upload(const Mesh& mesh, GpuMesh& gpu);
     void Evict();
@@ -84,6 +93,10 @@ private:
     int uTowardsLight_ = -1, uLight_ = -1, uSky_ = -1, uGround_ = -1, uRim_ = -1, uCamera_ = -1;
     std::unordered_map<const Mesh*, GpuMesh> cache_;
     std::vector<Item> opaque_, blended_, additive_;
+    MeshClosure closure_;
+    // Whether a triangle wound by the mesh contract towards the eye is counter-clockwise in
+    // window space under this view (mirrored models turn it round).
+    bool frontCcw_ = true;
     std::vector<unsigned char> vertexScratch_;
     std::vector<std::uint32_t> indexScratch_;
     std::uint64_t frame_ = 0;

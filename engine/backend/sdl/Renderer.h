@@ -23,6 +23,7 @@ struct FrameStats {
     int meshes = 0;
     int particles = 0;
     int uiVertices = 0;
+    int triangles = 0;
 };
 
 class Renderer {

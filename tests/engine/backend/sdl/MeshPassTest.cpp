@@ -1,9 +1,11 @@
-// Lit meshes: colours per material slot, uploads once per mesh version, layers, blending.
+// Lit meshes: colours per material slot, uploads once per mesh version, layers, blending, and
+// solids drawn from their outside only.
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "tests/engine/backend/sdl/ScreenFixture.h"
 
 #include <GLES3/gl3.h>
@@ -124,6 +126,79 @@ TEST_F(Meshes, BrokenMeshesAndCulledLayersAreNotDrawn) {
     r.meshes().Draw(view, r.lighting, stats);
     EXPECT_EQ(stats.meshes, 0);
     EXPECT_TRUE(Near(Centre(), {26, 26, 26}, 3));
+}
+
+// A unit cube whose face towards the camera (-z) is red, the far one (+z) blue, the rest green;
+// the near face in a sub-mesh of its own.
+std::shared_ptr<Mesh> ColouredCube() {
+    auto cube = Primitives::Cube();
+    cube->colors.resize(cube->vertices.size());
+    for (std::size_t i = 0; i < cube->vertices.size(); ++i) {
+        const float z = cube->normals[i].z;
+        cube->colors[i] = z < -0.5f ? Color(1, 0, 0) : z > 0.5f ? Color(0, 0, 1) : Color(0, 1, 0);
+    }
+    std::vector<std::uint32_t> near, rest;
+    for (std::size_t i = 0; i < cube->subMeshes[0].size(); i += 3) {
+        auto& to = cube->normals[cube->subMeshes[0][i]].z < -0.5f ? near : rest;
+        to.insert(to.end(), cube->subMeshes[0].begin() + static_cast<std::ptrdiff_t>(i),
+                  cube->subMeshes[0].begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+    cube->subMeshes = {near, rest};
+    return cube;
+}
+
+TEST_F(Meshes, SolidsShowTheirOutsideWhicheverWayTheyAreWoundOrMirrored) {
+    struct Case {
+        const char* what;
+        bool insideOut;
+        Vector3 scale;
+    } cases[] = {
+        {"as wound", false, {1, 1, 1}},
+        {"wound inside out", true, {1, 1, 1}},
+        {"mirrored", false, {-1, 1, 1}},
+        {"mirrored and inside out", true, {1, -1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        auto cube = ColouredCube();
+        if (c.insideOut)
+            for (auto& indices : cube->subMeshes)
+                for (std::size_t i = 0; i < indices.size(); i += 3)
+                    std::swap(indices[i + 1], indices[i + 2]);
+        auto white = Material::Create("white");
+        Solid(cube, {white, white})->transform()->SetLocalScale(c.scale);
+        DrawMeshes();
+        const auto centre = Centre();
+        EXPECT_GT(centre[0], 100) << "the near face, red";
+        EXPECT_LT(centre[2], 40) << "not the far face's inside";
+    }
+}
+
+TEST_F(Meshes, TheInsideOfASolidShowsOnlyThroughItsSeeThroughParts) {
+    // Through a see-through near face, the far face's inside.
+    auto glass = Material::Create("glass", Color(1, 1, 1, 0.3f));
+    glass->blend = BlendMode::Transparent;
+    Solid(ColouredCube(), {glass, Material::Create("white")});
+    DrawMeshes();
+    EXPECT_GT(Centre()[2], 100) << "blue from behind the glass";
+
+    // From inside a closed solid its walls all face away: the backdrop shows. Inside a box open
+    // at the back, its walls are seen.
+    Engine::Reset();
+    Solid(ColouredCube(), {Material::Create("white"), Material::Create("white")})
+        ->transform()
+        ->SetLocalScale({10, 10, 10});
+    DrawMeshes();
+    EXPECT_TRUE(Near(Centre(), {26, 26, 26}, 3)) << "a closed solid around the eye";
+    Engine::Reset();
+    auto open = ColouredCube();
+    open->subMeshes[0].clear();
+    Solid(open, {Material::Create("white"), Material::Create("white")})
+        ->transform()
+        ->SetLocalScale({10, 10, 10});
+    DrawMeshes();
+    EXPECT_GT(Centre()[2], 100) << "the far wall of an open box around the eye";
 }
 
 TEST_F(Meshes, TransparentMaterialsBlendOverWhatIsBehind) {
