@@ -4,7 +4,8 @@
 //           engine/ui/Sprite.h declares them; icons are drawn by Icons.h) or their picture
 //           file; fills come cut from the interface layer and keep the shape's corners;
 //   text:   glyphs from a distance-field atlas of the label's font, rendered on first use.
-// Everything but pictures shares one atlas and one draw call.
+// Everything but pictures shares one atlas; elements of one kind share draw calls wherever
+// their order does not show (see UiBatch.h).
 #include "engine/backend/sdl/Icons.h"
 #include "engine/backend/sdl/SdfAtlas.h"
 #include "engine/backend/sdl/UiBatch.h"
@@ -42,6 +43,8 @@ public:
     const AtlasRegion& IconRegion(Icon icon) const { return icons_[static_cast<std::size_t>(icon)]; }
     // Glyphs rendered into the atlas so far.
     std::size_t glyphsCached() const { return glyphs_.size(); }
+    // Vertex uploads of the interface so far: one a frame.
+    std::uint64_t uploads() const { return batch_.uploads(); }
 
 private:
     struct GlyphCell {

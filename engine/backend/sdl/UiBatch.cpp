@@ -4,7 +4,9 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace engine::sdl {
 
@@ -42,6 +44,9 @@ bool UiBatch::Init(std::string& error) {
     glBindVertexArray(0);
     vertices_.reserve(8192);
     indices_.reserve(12288);
+    open_.reserve(1024);
+    placed_.reserve(256);
+    batches_.reserve(16);
     return true;
 }
 
@@ -54,7 +59,11 @@ void UiBatch::Release() {
 
 void UiBatch::Begin(int screenWidth, int screenHeight, unsigned atlasTexture) {
     vertices_.clear();
-    indices_.clear();
+    open_.clear();
+    for (std::size_t i = 0; i < batchCount_; ++i)
+        batches_[i].indices.clear();
+    batchCount_ = 0;
+    placed_.clear();
     drawCalls_ = 0;
     verticesDrawn_ = 0;
     screenW_ = screenWidth;
@@ -64,63 +73,114 @@ void UiBatch::Begin(int screenWidth, int screenHeight, unsigned atlasTexture) {
     mode_ = kShape;
 }
 
-void UiBatch::Use(Mode mode, unsigned picture) {
-    if (mode != kPicture)
-        picture = 0;
-    if (mode == mode_ && picture == picture_)
+void UiBatch::Place() {
+    if (open_.empty())
         return;
-    Flush();
-    mode_ = mode;
-    picture_ = picture;
+    Placed box{vertices_[open_[0]].x, vertices_[open_[0]].y, vertices_[open_[0]].x, vertices_[open_[0]].y, 0};
+    for (std::uint32_t i : open_) {
+        box.x0 = std::min(box.x0, vertices_[i].x);
+        box.y0 = std::min(box.y0, vertices_[i].y);
+        box.x1 = std::max(box.x1, vertices_[i].x);
+        box.y1 = std::max(box.y1, vertices_[i].y);
+    }
+    box.x0 -= 1.0f;
+    box.y0 -= 1.0f;
+    box.x1 += 1.0f;
+    box.y1 += 1.0f;
+    // After the last batch holding anything it covers, in the first batch of its kind.
+    std::size_t after = 0;
+    for (const Placed& p : placed_)
+        if (p.batch >= after && p.x0 < box.x1 && box.x0 < p.x1 && p.y0 < box.y1 && box.y0 < p.y1)
+            after = p.batch;
+    std::size_t target = after;
+    while (target < batchCount_ && (batches_[target].mode != mode_ || batches_[target].picture != picture_))
+        ++target;
+    if (target == batchCount_) {
+        if (batchCount_ == batches_.size())
+            batches_.push_back({});
+        batches_[batchCount_].mode = mode_;
+        batches_[batchCount_].picture = picture_;
+        ++batchCount_;
+    }
+    auto& indices = batches_[target].indices;
+    indices.insert(indices.end(), open_.begin(), open_.end());
+    box.batch = target;
+    placed_.push_back(box);
+    open_.clear();
 }
 
-std::uint16_t UiBatch::Reserve(std::size_t count) {
-    if (vertices_.size() + count > 65535)
-        Flush();
-    return static_cast<std::uint16_t>(vertices_.size());
+void UiBatch::Use(Mode mode, unsigned picture) {
+    Place();
+    mode_ = mode;
+    picture_ = mode == kPicture ? picture : 0;
 }
 
 void UiBatch::Triangles(const Vertex* v, std::size_t count) {
     count -= count % 3;
     if (count == 0)
         return;
-    const std::uint16_t base = Reserve(count);
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), v, v + count);
     for (std::size_t i = 0; i < count; ++i)
-        indices_.push_back(static_cast<std::uint16_t>(base + i));
+        open_.push_back(base + static_cast<std::uint32_t>(i));
 }
 
 void UiBatch::Quad(const Vertex (&corners)[4]) {
-    const std::uint16_t base = Reserve(4);
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), corners, corners + 4);
-    for (std::uint16_t i : {0, 1, 2, 0, 2, 3})
-        indices_.push_back(static_cast<std::uint16_t>(base + i));
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        open_.push_back(base + i);
 }
 
 void UiBatch::Flush() {
-    if (indices_.empty()) {
+    Place();
+    if (batchCount_ == 0) {
         vertices_.clear();
         return;
     }
-    const Program& p = programs_[mode_];
-    p.program.Use();
-    glUniform2f(p.screen, static_cast<float>(screenW_), static_cast<float>(screenH_));
-    if (p.texture >= 0) {
-        glUniform1i(p.texture, 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, mode_ == kPicture ? picture_ : atlas_);
-    }
+    indices_.clear();
+    for (std::size_t b = 0; b < batchCount_; ++b)
+        indices_.insert(indices_.end(), batches_[b].indices.begin(), batches_[b].indices.end());
     glBindVertexArray(buffers_.vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffers_.vbo);
     StreamBuffer(GL_ARRAY_BUFFER, vboCapacity_, vertices_.data(), vertices_.size() * sizeof(Vertex));
     StreamBuffer(GL_ELEMENT_ARRAY_BUFFER, iboCapacity_, indices_.data(),
-                 indices_.size() * sizeof(std::uint16_t));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+                 indices_.size() * sizeof(std::uint32_t));
+    ++uploads_;
+    const Program* current = nullptr;
+    unsigned bound = 0; // no texture is 0 here: a picture that failed to load is drawn plain
+    std::size_t first = 0;
+    for (std::size_t b = 0; b < batchCount_; ++b) {
+        const Batch& batch = batches_[b];
+        const Program& p = programs_[batch.mode];
+        if (&p != current) {
+            current = &p;
+            p.program.Use();
+            glUniform2f(p.screen, static_cast<float>(screenW_), static_cast<float>(screenH_));
+            if (p.texture >= 0)
+                glUniform1i(p.texture, 0);
+        }
+        if (p.texture >= 0) {
+            const unsigned texture = batch.mode == kPicture ? batch.picture : atlas_;
+            if (texture != bound) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, texture);
+                bound = texture;
+            }
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+        first += batch.indices.size();
+        ++drawCalls_;
+    }
     glBindVertexArray(0);
-    ++drawCalls_;
     verticesDrawn_ += vertices_.size();
     vertices_.clear();
     indices_.clear();
+    for (std::size_t i = 0; i < batchCount_; ++i)
+        batches_[i].indices.clear();
+    batchCount_ = 0;
+    placed_.clear();
 }
 
 } // namespace engine::sdl

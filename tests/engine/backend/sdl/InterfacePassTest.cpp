@@ -162,29 +162,46 @@ TEST_F(Interface, PicturesComeFromFilesAndABrokenOneIsAPlainShape) {
     EXPECT_TRUE(LogContains("broken")) << "the warning names the sprite";
 }
 
-TEST_F(Interface, EachRunOfOneKindTakesOneDrawCall) {
-    const Sprite* rounded = Sprites::RegisterProcedural("rounded_test", {60, 60});
-    const Sprite* gear = Sprites::RegisterProcedural("gear", {64, 64});
-    Element("a", {0, 0, 100, 100}, rounded);
-    Element("b", {100, 0, 100, 100}, nullptr);
-    Element("c", {200, 0, 100, 100}, gear);
-    GameObject* o = GameObject::CreateWith<RectTransform>("label", canvas);
-    o->AddComponent<Text>()->text = "x";
+TEST_F(Interface, KindsShareCallsWhereTheyDoNotOverlapAndKeepTheirOrderWhereTheyDo) {
+    // Three columns side by side, each a panel, a coin icon on it and a square on the coin's
+    // rim: nine elements, three kinds alternating, but the columns do not overlap.
+    const Sprite* coin = Sprites::RegisterProcedural("coin", {64, 64});
+    const Color panel(0.2f, 0.6f, 0.2f), icon(0.9f, 0.8f, 0.1f), square(0.8f, 0.1f, 0.8f);
+    for (float x : {20.0f, 380.0f, 740.0f}) {
+        Element("panel", {x, 300, 320, 600}, nullptr, panel);
+        Element("coin", {x + 10, 450, 300, 300}, coin, icon);
+        Element("square", {x + 250, 570, 60, 60}, nullptr, square);
+    }
+    auto& ui = screen.renderer()->interface();
+    const auto uploadsBefore = ui.uploads();
     screen.Draw();
-    EXPECT_EQ(screen.renderer()->stats().drawCalls, 3)
-        << "the backdrop, the two rectangles, the icon with the label";
+    EXPECT_EQ(screen.renderer()->stats().drawCalls, 4) << "the backdrop, then panels, coins, squares";
+    EXPECT_EQ(ui.uploads(), uploadsBefore + 1) << "one upload for the frame";
+    for (float x : {20.0f, 380.0f, 740.0f}) {
+        const float cx = x + 160, cy = 600;
+        EXPECT_TRUE(Near(At({cx + 0.8f * 150, cy}), Bytes(square), 3)) << "the square over the rim at " << x;
+        EXPECT_TRUE(Near(At({cx - 0.8f * 150, cy}), Bytes(icon), 12)) << "the rim over the panel at " << x;
+        EXPECT_TRUE(Near(At({cx, cy}), Bytes(panel), 12)) << "the panel through the coin's slot at " << x;
+        EXPECT_TRUE(Near(At({x + 20, 320}), Bytes(panel), 3)) << "the panel's corner at " << x;
+    }
+}
 
+TEST_F(Interface, PicturesFromOneFileShareACallAndWhatOverlapsThemComesAfter) {
     std::vector<unsigned char> white(16, 255);
     std::string error;
     const std::string path = Files::Join(TempDir(), "white.png");
     ASSERT_TRUE(sdl::WritePng(path, 2, 2, white, error));
     const Sprite* picture = Sprites::RegisterFile("white", path);
-    Element("picture", {300, 0, 100, 100}, picture);
-    Element("same picture", {400, 0, 100, 100}, picture);
-    Element("after", {500, 0, 100, 100}, nullptr);
+    Element("picture", {0, 0, 100, 100}, picture, Color::white());
+    Element("plain beside it", {200, 0, 100, 100}, nullptr);
+    Element("same picture", {400, 0, 100, 100}, picture, Color::white());
+    Element("plain over it", {450, 50, 100, 100}, nullptr);
+    Element("picture over that", {500, 100, 100, 100}, picture, Color::white());
     screen.Draw();
-    EXPECT_EQ(screen.renderer()->stats().drawCalls, 5)
-        << "the two pictures from one file share a call, the rectangle after them takes one";
+    EXPECT_EQ(screen.renderer()->stats().drawCalls, 4)
+        << "the backdrop, the two pictures, the two plain shapes, the picture over them";
+    EXPECT_TRUE(Near(At({470, 70}), Ink(), 3)) << "the plain shape over the picture";
+    EXPECT_TRUE(Near(At({530, 130}), {255, 255, 255}, 3)) << "the picture over the plain shape";
 }
 
 } // namespace
