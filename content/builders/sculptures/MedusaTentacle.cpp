@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <sstream>
+#include <vector>
 
 namespace content::sculptures {
 
@@ -255,13 +256,16 @@ std::string CheckTentacleTouches(const TentacleRig& rig, const TentacleBaseConta
     const Vector3 hi = contact.baseCenter + contact.baseSize * 0.5f;
     const float r2 = rig.colliderRadius * rig.colliderRadius;
     const float secondsPerSample = rig.swingLength / std::max(fastestSpeed, 1e-4f) / kSamples;
+    // The swing is the same in every slot, only turned: its tip positions are worked out once.
+    std::vector<Vector3> swing(kSamples);
+    for (int s = 0; s < kSamples; ++s)
+        swing[static_cast<std::size_t>(s)] = TentacleTip(rig, static_cast<float>(s) / kSamples);
     for (int slot = 0; slot < std::max(maxPartsCount, 1); ++slot) {
         const float yaw = 360.0f / static_cast<float>(std::max(maxPartsCount, 1)) * static_cast<float>(slot);
         const Quaternion turn = engine::AngleAxis(yaw, engine::kUp);
         bool inside[kSamples];
         for (int s = 0; s < kSamples; ++s) {
-            const Vector3 tip =
-                contact.holderPosition + turn * TentacleTip(rig, static_cast<float>(s) / kSamples);
+            const Vector3 tip = contact.holderPosition + turn * swing[static_cast<std::size_t>(s)];
             const Vector3 closest = glm::clamp(tip, lo, hi);
             const Vector3 d = tip - closest;
             inside[s] = glm::dot(d, d) < r2;
