@@ -116,13 +116,15 @@ void Renderer::Draw(int width, int height) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    // The backdrop first, over the whole window, in place of a colour clear. Laid behind the
+    // solids afterwards instead, it would save the pixels they cover but test the depth of
+    // every other one, and a multisampled window tests each of its samples: on the software
+    // rasteriser that costs more than writing the whole backdrop.
     Color top = backdropTop, bottom = backdropBottom;
     if (!cameras_.empty())
         BackdropFor(cameras_.front()->backgroundColor, top, bottom);
-    if (cameras_.empty()) {
-        glDisable(GL_DEPTH_TEST);
-        DrawBackdrop(top, bottom);
-    }
+    glDisable(GL_DEPTH_TEST);
+    DrawBackdrop(top, bottom);
 
     for (std::size_t i = 0; i < cameras_.size(); ++i) {
         if (i > 0) {
@@ -133,14 +135,6 @@ void Renderer::Draw(int width, int height) {
         const ViewSetup view = ViewFor(*cameras_[i]);
         meshes_.Collect(view, lighting, stats_);
         meshes_.DrawOpaque(stats_);
-        if (i == 0) {
-            // The backdrop goes behind the solids, only where they left the far plane: what
-            // they cover is never shaded twice.
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glDepthMask(GL_FALSE);
-            DrawBackdrop(top, bottom);
-        }
         meshes_.DrawBlended(stats_);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
