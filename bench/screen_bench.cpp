@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,13 @@ namespace {
 using namespace engine;
 constexpr int kWidth = 540, kHeight = 960;
 std::string g_executable;
+
+// CPU time of every thread of the process (the driver's rasterising threads included), in ms.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 bool OpenScreen(sdl::ScreenBackend& screen, bool clearOnly, benchmark::State& state) {
     sdl::ScreenOptions options;
@@ -67,8 +75,14 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
         return;
     for (int i = 0; i < 30; ++i)
         screen.Step(1.0f / 60.0f, false);
-    for (auto _ : state)
+    const double cpuBefore = ProcessCpuMs();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
         screen.Step(1.0f / 60.0f, false);
+        ++frames;
+    }
+    state.counters["all_threads_cpu_ms"] =
+        frames ? (ProcessCpuMs() - cpuBefore) / static_cast<double>(frames) : 0;
     screen.Close();
 }
 BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -148,6 +162,7 @@ void BM_GameFrame(benchmark::State& state) {
     } else {
         std::uint64_t allocations = 0, frames = 0, labels = 0;
         const std::uint64_t uploadsBefore = screen.renderer()->meshes().uploads();
+        const double cpuBefore = ProcessCpuMs();
         for (auto _ : state) {
             const std::uint64_t before = bench::AllocationCount();
             screen.Step(1.0f / 60.0f, false);
@@ -157,6 +172,7 @@ void BM_GameFrame(benchmark::State& state) {
         }
         const auto& stats = screen.renderer()->stats();
         const double n = frames ? static_cast<double>(frames) : 1.0;
+        state.counters["all_threads_cpu_ms"] = (ProcessCpuMs() - cpuBefore) / n;
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
         state.counters["labels"] = static_cast<double>(labels) / n;
         state.counters["draw_calls"] = stats.drawCalls;
