@@ -9,6 +9,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+
 namespace engine::sdl {
 
 namespace {
@@ -195,15 +197,25 @@ void InterfacePass::DrawText(const UiElement& e, const UiDrawList& list) {
         if (!cell)
             continue;
         const float scale = g.size / kGlyphPixels; // local units per atlas pixel
-        const float x0 = g.penX + cell->xOffset * scale, y0 = g.baseline + cell->yOffset * scale;
-        const float x1 = x0 + static_cast<float>(cell->region.width) * scale;
-        const float y1 = y0 + static_cast<float>(cell->region.height) * scale;
         const AtlasRegion& r = cell->region;
+        // The cell's padding holds the field around the glyph's box, but on screen nothing of
+        // it shows further than a pixel or so from the outline: the quad keeps glyphMargin
+        // pixels of it and leaves out the rest, which no one would see shaded.
+        const float screenPerAtlas = std::max(scale * e.pixelScale, 1e-6f);
+        const float pad = static_cast<float>(r.padding);
+        const float inset = std::clamp(pad - glyphMargin / screenPerAtlas, 0.0f, pad);
+        const float x0 = g.penX + (cell->xOffset + inset) * scale,
+                    y0 = g.baseline + (cell->yOffset + inset) * scale;
+        const float x1 = x0 + (static_cast<float>(r.width) - 2.0f * inset) * scale;
+        const float y1 = y0 + (static_cast<float>(r.height) - 2.0f * inset) * scale;
+        const float du = inset * (r.u1 - r.u0) / static_cast<float>(r.width);
+        const float dv = inset * (r.v1 - r.v0) / static_cast<float>(r.height);
+        const float u0 = r.u0 + du, u1 = r.u1 - du, v0 = r.v0 + dv, v1 = r.v1 - dv;
         UiBatch::Vertex q[4] = {
-            MakeVertex(e, {x0, y0}, {r.u0, r.v0}, 0),
-            MakeVertex(e, {x1, y0}, {r.u1, r.v0}, 0),
-            MakeVertex(e, {x1, y1}, {r.u1, r.v1}, 0),
-            MakeVertex(e, {x0, y1}, {r.u0, r.v1}, 0),
+            MakeVertex(e, {x0, y0}, {u0, v0}, 0),
+            MakeVertex(e, {x1, y0}, {u1, v0}, 0),
+            MakeVertex(e, {x1, y1}, {u1, v1}, 0),
+            MakeVertex(e, {x0, y1}, {u0, v1}, 0),
         };
         batch_.Quad(q);
     }

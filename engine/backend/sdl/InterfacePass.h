@@ -34,6 +34,9 @@ public:
     // Glyphs are stored at this many pixels per em and scaled to every size.
     static constexpr float kGlyphPixels = 48.0f;
     static constexpr int kGlyphPadding = 6;
+    // Screen pixels of a glyph's field drawn around its box: enough for the outline's edge to
+    // fade out whole (a pixel), no more; a large value draws the whole padded cell.
+    float glyphMargin = 2.0f;
 
     bool Init(std::string& error);
     void Release();

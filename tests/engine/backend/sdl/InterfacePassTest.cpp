@@ -138,6 +138,38 @@ TEST_F(Interface, LabelsDrawGlyphsInsideTheirRectOnce) {
     EXPECT_EQ(ui.glyphsCached(), 4u);
 }
 
+TEST_F(Interface, GlyphQuadsLeaveOutOnlyFieldThatNeverShows) {
+    // Labels from small to large, drawn with the whole padded cells and with the trimmed ones.
+    for (float size : {30.0f, 90.0f, 300.0f}) {
+        GameObject* o = GameObject::CreateWith<RectTransform>("label", canvas);
+        auto* r = o->transformAs<RectTransform>();
+        r->SetAnchors({0, 0}, {0, 0});
+        r->SetPivot({0, 0});
+        r->SetSizeDelta({1000, size * 1.5f});
+        r->SetAnchoredPosition({40, size * 2.0f});
+        auto* text = o->AddComponent<Text>();
+        text->text = "Wg@j|";
+        text->fontSize = static_cast<int>(size);
+        text->color = Color::white();
+    }
+    auto& ui = screen.renderer()->interface();
+    const float standard = ui.glyphMargin;
+    auto draw = [&](float margin) {
+        ui.glyphMargin = margin;
+        screen.Draw();
+        return Pixels();
+    };
+    const auto whole = draw(1000.0f), trimmed = draw(standard), cut = draw(0.0f);
+    auto differing = [&](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+        int n = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            n += std::abs(a[i] - b[i]) > 2 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(differing(whole, trimmed), 0) << "the trimmed quads draw every pixel the whole cells do";
+    EXPECT_GT(differing(whole, cut), 0) << "no margin at all cuts the outlines' soft edge";
+}
+
 TEST_F(Interface, PicturesComeFromFilesAndABrokenOneIsAPlainShape) {
     const std::string path = Files::Join(TempDir(), "red.png");
     std::string error;
