@@ -83,6 +83,17 @@ TEST_F(GameContent, RingPartSizesNotAboveZeroAreNamedByTheirWholePath) {
     }
 }
 
+// The pillars' sides outside what makes a round post (or a sane mesh) are refused by name.
+TEST_F(GameContent, RingPillarSidesOutOfRangeAreNamed) {
+    for (const int sides : {2, 65}) {
+        Fresh();
+        Edit("Sculptures/RingsPart", [sides](Json& j) { j["pillar"]["sides"] = sides; });
+        EXPECT_THAT(ErrorOfStart(), AllOf(HasSubstr(File("Sculptures/RingsPart")), HasSubstr("pillar.sides"),
+                                          HasSubstr("found " + std::to_string(sides))))
+            << sides;
+    }
+}
+
 TEST_F(GameContent, LevelsNeedTheirSculptureAndTheGameConfigurationCoversEveryLevel) {
     struct Case {
         std::string path;

@@ -17,6 +17,7 @@
 #include "game/sculptures/RingPartShards.h"
 #include "game/sculptures/SculptureRingWaves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -86,8 +87,12 @@ RingLook& LookFor(const JsonFields& f) {
     look->underside = f.Rgba("undersideColor");
     const JsonFields pillar = f.Object("pillar");
     look->pillar = pillar.Rgba("color");
-    look->post = Primitives::Cylinder(pillar.Positive("radius"), pillar.Positive("height"), 20);
-    look->cap = Primitives::Sphere(pillar.Positive("capRadius"), 16, 10);
+    // Posts and caps stand a few pixels wide on a phone: a handful of sides makes them round.
+    const int sides = pillar.Int("sides");
+    if (sides < 3 || sides > 64)
+        pillar.FailAt("sides", "expected 3 to 64 sides, found " + std::to_string(sides));
+    look->post = Primitives::Cylinder(pillar.Positive("radius"), pillar.Positive("height"), sides);
+    look->cap = Primitives::Sphere(pillar.Positive("capRadius"), sides, std::max(3, sides * 5 / 8));
     look->animator = UpgradeAnimation(f.Object("upgrade"));
     const float arc = 2.0f * Mathf::PI / static_cast<float>(f.Object("broken").Int("pieces"));
     look->shard = Primitives::Cube({arc * 0.92f, f.Positive("thickness"), f.Positive("width")});
