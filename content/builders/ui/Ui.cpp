@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/interface/FitToText.h"
 #include "game/interface/IncomeLabel.h"
+#include "game/interface/KeepOnScreen.h"
 #include "game/presentation/CreativeHand.h"
 #include "game/services/OrvikSDKSettings.h"
 
@@ -41,6 +42,8 @@ engine::Text* BuildFloatingLabel(engine::GameObject& root, const FloatingLabelCo
     fit->_padding = look.padding;
     auto* animator = o->AddComponent<engine::Animator>();
     animator->controller = RiseController(look);
+    // After the fit, so that it measures the chip as wide as this frame's text.
+    o->AddComponent<KeepOnScreen>()->_shape = chip;
     return label;
 }
 

@@ -3,8 +3,10 @@
 
 #include "engine/core/Screen.h"
 #include "engine/pool/Pools.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/interface/MoneyHolder.h"
 
 #include <gmock/gmock.h>
@@ -127,6 +129,49 @@ TEST_F(GameWindowScene, LabelsGoBackToThePoolAfterTheirTimeOrAtOnceOnALevelChang
     w->ShowIncomeLabel(7, {0, 0, 0});
     Seconds(1.5f);
     EXPECT_EQ(w->ActiveLabels().size(), 1u);
+}
+
+TEST_F(GameWindowScene, LabelsBesideTheScreenEdgesMoveInJustFarEnoughToShowWhole) {
+    engine::Screen::width = 540;
+    engine::Screen::height = 960;
+    Start(1, 0);
+    auto* camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    camera->transform()->SetPosition({0, 0, -10});
+    Frames(1);
+    GameWindow* w = Window();
+    const float width = 540.0f, margin = 5.4f;
+    const float depth = camera->WorldToScreenPoint({0, 0, 0}).z;
+    struct Case {
+        float screenX;
+        const char* where;
+    };
+    for (const Case c :
+         {Case{540.0f, "right edge"}, Case{-20.0f, "past the left edge"}, Case{270.0f, "middle"}}) {
+        w->ShowIncomeLabel(123456789, camera->ScreenToWorldPoint({c.screenX, 480.0f, depth}));
+        engine::GameObject* label = w->ActiveLabels().back().Get();
+        auto* chip = label->transform()->GetChild(0);
+        auto* shape = dynamic_cast<engine::RectTransform*>(chip);
+        ASSERT_NE(shape, nullptr);
+        // Through the pop-in and most of the climb: the chip stays whole on screen all the way.
+        for (int frame = 0; frame < 90; ++frame) {
+            Frames(1);
+            engine::Vector3 corners[4];
+            shape->GetWorldCorners(corners);
+            const float left = std::min(corners[0].x, corners[1].x),
+                        right = std::max(corners[0].x, corners[1].x);
+            ASSERT_GE(left, margin - 0.5f) << c.where << ", frame " << frame;
+            ASSERT_LE(right, width - margin + 0.5f) << c.where << ", frame " << frame;
+            if (frame == 30 && c.screenX >= width) {
+                EXPECT_NEAR(right, width - margin, 0.5f) << "moved in no further than needed";
+            }
+        }
+        // A label well inside the screen keeps its place and its drift (at most 2.5 % of the
+        // screen width for each step of the authored curve).
+        if (c.screenX == 270.0f) {
+            EXPECT_NEAR(label->transform()->position().x, 270.0f, 0.1f * width) << c.where;
+        }
+        Seconds(2.05f);
+    }
 }
 
 TEST_F(GameWindowScene, EveryIncomeLabelShowsItsOwnAmountInTheCurrentCulture) {
