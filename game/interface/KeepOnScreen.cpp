@@ -8,21 +8,25 @@
 
 void KeepOnScreen::LateUpdate() {
     const engine::RectTransform* shape = _shape.Get();
-    if (!shape || shape->localScale().x == 0.0f)
+    if (!shape)
         return;
-    engine::Vector3 corners[4];
-    shape->GetWorldCorners(corners);
-    const float centre = (corners[0].x + corners[1].x) * 0.5f;
-    const float half = std::abs(corners[1].x - corners[0].x) * 0.5f / std::abs(shape->localScale().x);
+    // The chip hangs on this object's point, so its width is its size and no layout is needed:
+    // this runs for every label in flight in every frame.
+    engine::Transform* point = transform();
+    const float scale = std::abs(point->lossyScale().x);
+    const float chipWidth = shape->sizeDelta().x * scale;
+    const float left =
+        point->position().x + (shape->localPosition().x - shape->pivot().x * shape->sizeDelta().x) * scale;
+    const float right = left + chipWidth;
     const float width = static_cast<float>(engine::Screen::width);
     const float margin = width * _margin;
     float shift = 0.0f;
-    if (2.0f * (half + margin) > width)
-        shift = width * 0.5f - centre; // wider than the screen: centred, cut evenly
-    else if (centre - half < margin)
-        shift = margin - (centre - half);
-    else if (centre + half > width - margin)
-        shift = width - margin - (centre + half);
+    if (chipWidth + 2.0f * margin > width)
+        shift = (width - left - right) * 0.5f; // wider than the screen: centred, cut evenly
+    else if (left < margin)
+        shift = margin - left;
+    else if (right > width - margin)
+        shift = width - margin - right;
     if (shift != 0.0f)
-        transform()->Translate({shift, 0.0f, 0.0f});
+        point->Translate({shift, 0.0f, 0.0f});
 }
