@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/interface/IncomeLabel.h"
 #include "game/interface/MoneyHolder.h"
 
 #include <gmock/gmock.h>
@@ -152,6 +153,10 @@ TEST_F(GameWindowScene, LabelsBesideTheScreenEdgesMoveInJustFarEnoughToShowWhole
         auto* chip = label->transform()->GetChild(0);
         auto* shape = dynamic_cast<engine::RectTransform*>(chip);
         ASSERT_NE(shape, nullptr);
+        // Inside the screen a label goes only as far as its authored drift takes it.
+        float drift = 0.0f;
+        for (const engine::Vector2& key : label->GetComponent<IncomeLabel>()->_xPositionCurve)
+            drift = std::max(drift, std::abs(key.y) * 0.025f * width);
         // Through the pop-in and most of the climb: the chip stays whole on screen all the way.
         for (int frame = 0; frame < 90; ++frame) {
             Frames(1);
@@ -164,11 +169,9 @@ TEST_F(GameWindowScene, LabelsBesideTheScreenEdgesMoveInJustFarEnoughToShowWhole
             if (frame == 30 && c.screenX >= width) {
                 EXPECT_NEAR(right, width - margin, 0.5f) << "moved in no further than needed";
             }
-        }
-        // A label well inside the screen keeps its place and its drift (at most 2.5 % of the
-        // screen width for each step of the authored curve).
-        if (c.screenX == 270.0f) {
-            EXPECT_NEAR(label->transform()->position().x, 270.0f, 0.1f * width) << c.where;
+            if (c.screenX == 270.0f) {
+                ASSERT_NEAR(label->transform()->position().x, 270.0f, drift + 0.5f) << "frame " << frame;
+            }
         }
         Seconds(2.05f);
     }
