@@ -130,8 +130,10 @@ bool UpgradesItem::Upgrade() {
         if (!sculpture || !sculpture->StartMergingParts())
             return false;
     } else if (_type == UpgradeType::Parts) {
-        if (sculpture)
-            sculpture->AddPart(false, 0, false, 0);
+        // A part that does not come is not paid for: the card may not have heard yet that the
+        // sculpture is full.
+        if (!sculpture || !sculpture->AddPart(false, 0, false, 0))
+            return false;
     }
     return true;
 }
@@ -188,6 +190,8 @@ void UpgradesItem::Awake() {
 
 void UpgradesItem::Start() {
     UpdateInfo();
+    // The level's sculpture may start after the cards in this same frame.
+    _levelStartRefresh = StartRoutine(RefreshAfterLevelStart());
     if (LevelsManager* levels = LevelsManager::Instance()) {
         levels->OnLevelChanged.Add(this, &UpgradesItem::HandleLevelChanged);
         levels->OnNewLevelUnlocked.Add(this, &UpgradesItem::HandleNewLevelUnlocked);
@@ -208,9 +212,6 @@ void UpgradesItem::HandleLevelChanged() {
     UpdateInfo();
     if (SculptureCore* sculpture = CurrentSculpture())
         sculpture->OnMergeFinished.Add(this, &UpgradesItem::HandleMerge);
-    // The new sculpture is still empty here: it rebuilds its saved parts when it starts, and
-    // nothing tells the items. Until then a full sculpture would look as if it took another
-    // part, and one that can merge as if it could not.
     if (!gameObject()->activeInHierarchy())
         return;
     StopRoutine(_levelStartRefresh);
@@ -218,7 +219,10 @@ void UpgradesItem::HandleLevelChanged() {
 }
 
 engine::Routine UpgradesItem::RefreshAfterLevelStart() {
-    // Objects made this frame start before the next frame's routines run.
+    // A sculpture that has not started is still empty: it rebuilds its saved parts when it
+    // starts, and nothing tells the items. Until then a full sculpture would look as if it took
+    // another part, and one that can merge as if it could not. Objects made this frame start
+    // before the next frame's routines run.
     co_await engine::NextFrame();
     UpdateInfo();
 }

@@ -48,7 +48,7 @@ private:
     void SetLevel(int value);
     std::uint64_t GetCost() const;
     bool LevelIsMax() const;
-    // What the upgrade does to the sculpture; false when a merge was refused.
+    // What the upgrade does to the sculpture; false when a merge was refused or no part came.
     bool Upgrade();
     // The level rise and its feedback and broadcast.
     void Rise();
@@ -61,7 +61,8 @@ private:
     void HandleMerge();
     void HandleUpgrade(UpgradeType type);
     void HandleSculptureDestroy(SculptureCore* sculpture);
-    // One more refresh once the new level's sculpture has rebuilt its parts.
+    // One more refresh once the level's sculpture has rebuilt its parts (at launch and after a
+    // level change).
     engine::Routine RefreshAfterLevelStart();
 
     engine::Ref<engine::Animator> _myAnimator;

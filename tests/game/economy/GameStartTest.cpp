@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/files/Files.h"
 #include "engine/runtime/Engine.h"
+#include "game/economy/UpgradesItem.h"
 #include "game/foundation/Saves.h"
 #include "game/foundation/SculptureDataSO.h"
 #include "game/sculptures/SculptureCore.h"
@@ -44,6 +45,40 @@ TEST_F(GameStart, TheGameFieldsOfTheDumpStayOutOfTheLoadingScene) {
     EXPECT_EQ(dump["scene"], "Loading");
     for (const char* field : {"level", "coins", "tutorStep", "datas", "sculpture"})
         EXPECT_FALSE(dump.contains(field)) << field;
+}
+
+// The cards start before the level's sculpture has rebuilt its saved parts. A full sculpture
+// that can merge must show as such from the first frames (a ring map's first payment, which
+// refreshes the cards anyway, comes 0.1 s in, a medusa's 0.8 s), and a purchase of a part that
+// cannot come charges nothing.
+TEST_F(GameStart, TheCardsFollowTheSavedSculptureFromTheStartAndAFullOneTakesNoPaidPart) {
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        ForgetGame();
+        StartGame(SCULPTURE_SOURCE_CONTENT_DIR, [level] {
+            Saves::GameStarted() = true;
+            Saves::Level() = level;
+            auto record = Saves::Data();
+            record.SculptureParts = {1, 1, 1, 2, 2, 3, 3, 4};
+            record.LevelUnlocked = true;
+            Saves::Data(record);
+            Saves::CoinsOnLevel(1'000'000'000);
+        });
+        ASSERT_EQ(Sculpture()->PartsCount(), 8);
+        Frames(1);
+        const Json cards = Dump()["ui"]["upgrades"];
+        EXPECT_EQ(cards["Parts"]["cost"], "MAX");
+        EXPECT_FALSE(cards["Parts"]["buy"].get<bool>());
+        EXPECT_TRUE(cards["Merge"]["buy"].get<bool>());
+
+        const int partsLevel = Saves::Data().Upgrades.Parts;
+        for (UpgradesItem* item : engine::FindObjectsOfType<UpgradesItem>())
+            if (item->Type() == UpgradesWindow::UpgradeType::Parts)
+                item->Buy();
+        EXPECT_EQ(Saves::CoinsOnLevel(), 1'000'000'000u);
+        EXPECT_EQ(Saves::Data().Upgrades.Parts, partsLevel);
+        EXPECT_EQ(Sculpture()->PartsCount(), 8);
+    }
 }
 
 } // namespace
