@@ -167,6 +167,9 @@ std::vector<int> SculptureCore::GetPartsLevels() const {
     for (const auto& part : _parts)
         if (part && !leaving(part.Get())) // a part that is already gone has nothing left to save
             levels.push_back(part.Get() == main ? part->Level + 1 : part->Level);
+    if (_bottleNeckWorks)
+        for (int i = 0; i < rescuePartsToCome_ && levels.size() < _maxPartsCount; ++i)
+            levels.push_back(kRescueLevel);
     return levels;
 }
 
@@ -318,6 +321,7 @@ void SculptureCore::CheckBottleNeck() {
 
 engine::Routine SculptureCore::BottleNeckCheck() {
     FlagGuard running(_bottleNeckWorks);
+    rescuePartsToCome_ = 0;
     auto groups = GetPartsWithLevels();
     const auto levelOne = groups.find(1);
     // Without level-1 parts there is nothing to burst: the sculpture stays as it is.
@@ -332,13 +336,15 @@ engine::Routine SculptureCore::BottleNeckCheck() {
         RemovePart(part);
         engine::Destroy(part->gameObject());
     }
+    rescuePartsToCome_ = kRescueParts;
     if (GameWindow* window = TheGameWindow())
         window->ShowConfetti();
     co_await engine::WaitForSeconds(1.0f);
 
-    for (int i = 0; i < 2; ++i) {
+    while (rescuePartsToCome_ > 0) {
+        --rescuePartsToCome_;
         if (SculpturePart* part = AddPart(false, 0, false, 0)) {
-            part->Level = 2;
+            part->Level = kRescueLevel;
             SetPartColor(part, false);
         }
         co_await engine::WaitForSeconds(0.4f);

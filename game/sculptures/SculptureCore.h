@@ -79,6 +79,8 @@ public:
     // that holds none before its scene start has rebuilt them reports the level's saved ones.
     // While a merge's group is animated (mergeGroup_), the merge counts as done: the other
     // members left out, the main part one level up, so that a save then keeps what was paid for.
+    // A rescue under way counts as done too: the level-2 parts it has still to give follow, as
+    // many as the sculpture has room for.
     virtual std::vector<int> GetPartsLevels() const;
     // Starts the rescue when the sculpture is full, cannot merge and nothing else is under way.
     virtual void CheckBottleNeck();
@@ -201,6 +203,10 @@ protected:
     bool _debugBottleNeckWorks = false;
     // Set while BottleNeckCheck runs, so that its own additions never start a second rescue.
     bool _bottleNeckWorks = false;
+    // The rescue's parts and their level, and how many of them it has still to add.
+    static constexpr int kRescueParts = 2;
+    static constexpr int kRescueLevel = 2;
+    int rescuePartsToCome_ = 0;
     float _baseMovingProgress = 0.0f;
     engine::Ref<engine::ObjectPool> _partsPool;
     // Set when the scene start rebuilds the parts; before that the saved record is the truth.

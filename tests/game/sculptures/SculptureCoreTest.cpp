@@ -45,6 +45,13 @@ protected:
     }
     TestSculpture& S() const { return *static_cast<TestSculpture*>(Sculpture()); }
     std::vector<int> Levels() const { return S().GetPartsLevels(); }
+    // The levels of the parts the sculpture holds now (a save also counts what is under way).
+    std::vector<int> Held() const {
+        std::vector<int> levels;
+        for (const auto& part : S()._parts)
+            levels.push_back(part->Level);
+        return levels;
+    }
     void Add(const std::vector<int>& levels) {
         for (int level : levels)
             ASSERT_NE(S().AddPart(true, level, false, 0), nullptr);
@@ -217,7 +224,8 @@ TEST_F(Core, AFullUnmergeableSculptureBurstsItsLevelOnePartsAndGetsTwoLevelTwoPa
         s._bottleNeckPartsLevels = {1, 2, 2, 3, 3};
     });
     // The fifth addition of the debug set found it full: the level-1 part burst at once.
-    EXPECT_THAT(Levels(), ElementsAre(2, 2, 3, 3));
+    EXPECT_THAT(Held(), ElementsAre(2, 2, 3, 3));
+    EXPECT_THAT(Levels(), ElementsAre(2, 2, 3, 3, 2)) << "a save counts the rescue as done";
     EXPECT_TRUE(S().IsRescuing());
     const auto& confetti = Interface::Instance()->Windows().Game->_confettiEffects;
     ASSERT_FALSE(confetti.empty());
@@ -225,9 +233,10 @@ TEST_F(Core, AFullUnmergeableSculptureBurstsItsLevelOnePartsAndGetsTwoLevelTwoPa
     Seconds(0.95f);
     EXPECT_EQ(S()._parts.size(), 4u) << "one second before the first addition";
     Seconds(0.1f);
-    EXPECT_THAT(Levels(), ElementsAre(2, 2, 3, 3, 2));
+    EXPECT_THAT(Held(), ElementsAre(2, 2, 3, 3, 2));
     // The second addition 0.4 s later finds the sculpture full, and level 2 can merge now.
     Seconds(0.4f);
+    EXPECT_THAT(Held(), ElementsAre(2, 2, 3, 3, 2));
     EXPECT_THAT(Levels(), ElementsAre(2, 2, 3, 3, 2));
     EXPECT_TRUE(S().IsRescuing());
     Seconds(0.4f);
@@ -257,12 +266,13 @@ TEST_F(Core, NoSecondRescueStartsWhileOneRuns) {
         s._debugBottleNeck = true;
         s._bottleNeckPartsLevels = {1, 2, 3};
     });
-    EXPECT_THAT(Levels(), ElementsAre(2, 3));
+    EXPECT_THAT(Held(), ElementsAre(2, 3));
     // Full and unmergeable again, with a level-1 part, while the rescue waits.
     Seconds(0.5f);
     ASSERT_NE(S().AddPart(true, 1, false, 0), nullptr);
     S().CheckBottleNeck();
-    EXPECT_THAT(Levels(), ElementsAre(2, 3, 1)) << "the new level-1 part did not burst";
+    EXPECT_THAT(Held(), ElementsAre(2, 3, 1)) << "the new level-1 part did not burst";
+    EXPECT_THAT(Levels(), ElementsAre(2, 3, 1)) << "no room left for what the rescue would give";
     Seconds(1.5f);
     EXPECT_THAT(Levels(), ElementsAre(2, 3, 1));
     EXPECT_FALSE(S().IsRescuing());

@@ -5,6 +5,7 @@
 #include "content/builders/Content.h"
 #include "content/builders/JsonFields.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Automation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/input/Input.h"
@@ -273,6 +274,34 @@ TEST_F(Medusa, ALevelChangeWhileTheGroupTurnsKeepsTheMerge) {
     medusa = dynamic_cast<SculptureMedusa*>(Sculpture());
     ASSERT_NE(medusa, nullptr);
     EXPECT_THAT(medusa->GetPartsLevels(), ElementsAre(2, 2, 3));
+}
+
+// The rescue is paid for as well: a save while it runs (the app quit right after the purchase
+// that filled the sculpture) stores the level-2 tentacles it has still to give.
+TEST_F(Medusa, AQuitWhileTheRescueRunsKeepsWhatItGives) {
+    ForgetGame();
+    StartGame(SCULPTURE_SOURCE_CONTENT_DIR, [] {
+        Saves::GameStarted() = true;
+        Saves::Level() = kMedusaLevel;
+        auto record = Saves::Data();
+        record.SculptureParts = {1, 2, 2, 3, 3, 4, 4};
+        record.LevelUnlocked = true;
+        Saves::Data(record);
+        Saves::CoinsOnLevel(1'000'000);
+    });
+    const auto button = Automation::LocateUi("BuyParts");
+    ASSERT_TRUE(button);
+    Input::QueuePointerDown(*button);
+    Input::QueuePointerUp(*button);
+    Frames(2);
+    medusa = dynamic_cast<SculptureMedusa*>(Sculpture());
+    ASSERT_TRUE(medusa->IsRescuing()) << "the eighth tentacle filled a sculpture that cannot merge";
+    Seconds(0.3f);
+    EXPECT_EQ(medusa->PartsCount(), 6) << "both level-1 tentacles burst";
+    EXPECT_THAT(medusa->GetPartsLevels(), ElementsAre(2, 2, 3, 3, 4, 4, 2, 2)) << "what a save stores now";
+
+    RestartGame();
+    EXPECT_THAT(Sculpture()->GetPartsLevels(), ElementsAre(2, 2, 3, 3, 4, 4, 2, 2));
 }
 
 TEST_F(Medusa, AMergeWithoutAGroupDoesNothing) {
