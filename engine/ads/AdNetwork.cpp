@@ -261,9 +261,12 @@ bool AdNetwork::CloseAd() {
         return false;
     const AdOnScreenInfo closed = *s.onScreen;
     s.onScreen.reset();
+    // The reward comes with the close, before the hidden event, as mediation networks report
+    // it: what it grants then plays in front of the player, and the flow that asked for the ad
+    // is still open when it does.
     After(0, [closed] {
         AdEvents& events = E(closed.kind);
-        if (closed.kind == AdKind::Rewarded && !closed.rewarded)
+        if (closed.kind == AdKind::Rewarded)
             events.OnAdReceivedRewardEvent.Invoke(closed.adUnitId);
         events.OnAdHiddenEvent.Invoke(closed.adUnitId);
     });
@@ -325,14 +328,8 @@ int AdNetwork::loadRequests(AdKind kind) {
 void AdNetwork::Update(double unscaledDeltaSeconds) {
     State& s = S();
     s.now += std::max(0.0, unscaledDeltaSeconds);
-    if (s.onScreen) {
+    if (s.onScreen)
         s.onScreen->elapsed += std::max(0.0, unscaledDeltaSeconds);
-        if (s.onScreen->kind == AdKind::Rewarded && !s.onScreen->rewarded && s.onScreen->canClose()) {
-            s.onScreen->rewarded = true;
-            const std::string unit = s.onScreen->adUnitId;
-            After(0, [unit] { E(AdKind::Rewarded).OnAdReceivedRewardEvent.Invoke(unit); });
-        }
-    }
     // Tasks that handlers schedule now wait for the next update, so a handler that reloads at
     // once cannot spin here.
     const std::uint64_t last = s.sequence;

@@ -11,8 +11,10 @@
 // on unscaled time (a real network answers from its own clock, not the game's).
 //
 // On screen an ad is full-screen: the one showing is AdOnScreen(); it can be closed once its
-// length has passed (CloseAd, the close button of the simulated panel). A rewarded ad grants
-// its reward when its length has passed. The banner is a strip at the bottom of the screen.
+// length has passed (CloseAd, the close button of the simulated panel). A rewarded ad reports
+// its reward when the player closes it, just before it reports that it is hidden; it cannot be
+// closed before its length has passed, so every close earns the reward. The banner is a strip
+// at the bottom of the screen.
 #include "engine/core/Action.h"
 #include "engine/core/Math.h"
 
@@ -50,7 +52,8 @@ struct AdEvents {
     Action<const std::string&, int> OnAdDisplayFailedEvent;
     // The player closed the ad.
     Action<const std::string&> OnAdHiddenEvent;
-    // Rewarded ads only: the video was watched to its end.
+    // Rewarded ads only: the video was watched to its end and closed (sent just before
+    // OnAdHiddenEvent).
     Action<const std::string&> OnAdReceivedRewardEvent;
 };
 
@@ -59,7 +62,6 @@ struct AdOnScreenInfo {
     std::string adUnitId;
     double elapsed = 0;
     double length = 0;
-    bool rewarded = false; // the reward event has been sent
     bool canClose() const { return elapsed >= length; }
     double secondsToClose() const { return elapsed >= length ? 0.0 : length - elapsed; }
 };

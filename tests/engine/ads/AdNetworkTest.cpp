@@ -96,14 +96,16 @@ TEST_F(AdNetworkTest, AnInterstitialLoadsShowsAndClosesOnceItsLengthHasPassed) {
                                                 "inter hidden inter"}));
 }
 
-TEST_F(AdNetworkTest, ARewardedAdRewardsWhenWatchedToItsEndThenHides) {
+TEST_F(AdNetworkTest, ARewardedAdRewardsWhenThePlayerClosesItThenHides) {
     Initialise();
     AdNetwork::LoadRewardedAd("rw");
     Seconds(0.5);
     AdNetwork::ShowRewardedAd("rw");
     Seconds(2.9);
+    EXPECT_FALSE(AdNetwork::CloseAd()) << "not before its length";
+    // Watched to its end and left open: the reward waits for the close.
+    Seconds(3.0);
     EXPECT_EQ(events, (std::vector<std::string>{"rewarded loaded rw", "rewarded displayed rw"}));
-    Seconds(0.2);
     ASSERT_TRUE(AdNetwork::CloseAd());
     Frames(1);
     EXPECT_EQ(events, (std::vector<std::string>{"rewarded loaded rw", "rewarded displayed rw",

@@ -186,6 +186,8 @@ TEST_F(ScriptedGame, TheRewardButtonOffersAShortPurchaseForAVideoThatCostsNothin
     EXPECT_EQ(Upgrade(shortOf, "Parts")["reward"], true);
     EXPECT_EQ(Upgrade(shortOf, "Parts")["rewardInteractable"], true);
     EXPECT_EQ(run.dumps[3]["ads"]["onScreen"], "rewarded");
+    EXPECT_EQ(run.dumps[3]["sculpture"]["parts"].size(), 1u)
+        << "watched to its end, the video grants its part only once the player closes it";
     const Json& rewarded = run.dumps[4];
     EXPECT_EQ(Upgrade(rewarded, "Parts")["level"], "Lvl 3");
     EXPECT_EQ(rewarded["sculpture"]["parts"].size(), 2u);

@@ -98,6 +98,37 @@ TEST_F(AdsCadence, ARewardedVideoNeedsTheFirstInterstitialAndALoadedAd) {
     EXPECT_NEAR(AdvertisementManager::InterstitialTimer, settings.RewardedInterval, 0.1);
 }
 
+// The reward comes when the player closes the video, while its flow is still open: an upgrade
+// it grants plays in front of the player and brings no interstitial, even with the timer run
+// out.
+TEST_F(AdsCadence, TheRewardComesWithTheCloseAndItsUpgradeBringsNoInterstitial) {
+    Build();
+    ASSERT_GT(WhenAdShows(), 0);
+    CloseAdWhenAllowed();
+    Seconds(11.0);
+    ASSERT_TRUE(AdvertisementManager::IsCanShowInterstital);
+    int rewards = 0;
+    bool flowOpenAtReward = false;
+    controller->ShowRewarded({}, {}, {}, [&] {
+        ++rewards;
+        flowOpenAtReward = AdsController::TryingToShowAd();
+        Buy();
+    });
+    ASSERT_TRUE(AdOnScreen());
+    Seconds(network.adLength + 1.0);
+    ASSERT_TRUE(AdNetwork::AdOnScreen()->canClose());
+    EXPECT_EQ(rewards, 0) << "watched to its end, but not closed yet";
+
+    ASSERT_TRUE(AdNetwork::CloseAd());
+    const double closedAt = Since();
+    Frames(1);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_TRUE(flowOpenAtReward);
+    EXPECT_FALSE(controller->InterstitialPending());
+    EXPECT_FALSE(AdsController::TryingToShowAd());
+    EXPECT_NEAR(WhenCountdownShows() - closedAt, settings.RewardedInterval + 2.0, 3 * kSlack);
+}
+
 TEST_F(AdsCadence, ARewardedVideoDuringTheCountdownCancelsTheInterstitialAndLeavesTheDisplay) {
     Build();
     ASSERT_GT(WhenAdShows(), 0);
