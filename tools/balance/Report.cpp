@@ -20,8 +20,9 @@ constexpr double kMapRatioLow = 1.3;
 constexpr double kMapRatioHigh = 2.5;
 constexpr double kWaitHorizon = 60.0 * 60.0;
 constexpr double kLongestWait = 5.0 * 60.0;
-constexpr double kNoInterstitialBefore = 2.0 * 60.0;
-constexpr double kInterstitialGap = 60.0;
+constexpr double kNoInterstitialBefore = 4.0 * 60.0;
+constexpr double kInterstitialGap = 150.0;
+constexpr int kInterstitialsPerHour = 24;
 
 const char* UpgradeName(int type) {
     switch (type) {
@@ -157,6 +158,29 @@ Wait LongestWait(const Run& run, double horizon) {
     return longest;
 }
 
+Busiest BusiestHour(const std::vector<double>& times) {
+    Busiest busiest;
+    std::size_t first = 0;
+    for (std::size_t last = 0; last < times.size(); ++last) {
+        while (times[last] - times[first] >= 3600.0)
+            ++first;
+        const int count = static_cast<int>(last - first + 1);
+        if (count > busiest.count)
+            busiest = {count, times[first]};
+    }
+    return busiest;
+}
+
+std::vector<int> InterstitialsByHour(const Run& run) {
+    std::vector<int> hours(static_cast<std::size_t>(std::ceil(run.options.playSeconds / 3600.0 - 1e-9)), 0);
+    for (double t : TimesOf(run, Event::Kind::Interstitial)) {
+        const auto hour = static_cast<std::size_t>(t / 3600.0);
+        if (hour < hours.size())
+            ++hours[hour];
+    }
+    return hours;
+}
+
 std::vector<Goal> Goals(const Run& run) {
     std::vector<Goal> goals;
     const auto within = [&](std::string what, double measured, bool reached, double limit) {
@@ -187,14 +211,18 @@ std::vector<Goal> Goals(const Run& run) {
          wait.seconds <= kLongestWait, true});
     const std::vector<double> inters = TimesOf(run, Event::Kind::Interstitial);
     const double firstInter = inters.empty() ? 0 : inters[0] + run.gameSceneAt;
-    goals.push_back({"no interstitial in the first 2 min of the session",
+    goals.push_back({"no interstitial in the first 4 min of the session",
                      inters.empty() ? "none" : "first at " + Clock(firstInter),
                      inters.empty() || firstInter >= kNoInterstitialBefore, true});
     double gap = -1;
     for (std::size_t i = 1; i < inters.size(); ++i)
         gap = gap < 0 ? inters[i] - inters[i - 1] : std::min(gap, inters[i] - inters[i - 1]);
-    goals.push_back({"at least 60 s between interstitials", gap < 0 ? "fewer than two" : Seconds(gap),
+    goals.push_back({"at least 150 s between interstitials", gap < 0 ? "fewer than two" : Seconds(gap),
                      gap < 0 || gap >= kInterstitialGap, true});
+    const Busiest busiest = BusiestHour(inters);
+    goals.push_back({"at most 24 interstitials in any hour of play",
+                     std::to_string(busiest.count) + (busiest.count ? " from " + Clock(busiest.from) : ""),
+                     busiest.count <= kInterstitialsPerHour, true});
     return goals;
 }
 
@@ -220,6 +248,13 @@ std::string MilestonesTable(const Run& run) {
     }
     out << "\n  purchases: " << parts << " parts, " << incomes << " income, " << merges << " merges, " << maps
         << " maps; " << inters << " interstitials, " << offers << " rewarded offers\n";
+    if (run.options.playSeconds > 3600.0) {
+        out << "  interstitials by hour of play:";
+        const std::vector<int> hours = InterstitialsByHour(run);
+        for (std::size_t i = 0; i < hours.size(); ++i)
+            out << (i ? ", " : " ") << hours[i];
+        out << "\n";
+    }
     if (!run.samples.empty()) {
         const Sample& last = run.samples.back();
         out << "  at the end: " << MapName(last.level) << ", " << Coins(last.coins) << ", "

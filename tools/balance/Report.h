@@ -41,6 +41,14 @@ struct Wait {
     double from = 0;
 };
 Wait LongestWait(const Run& run, double horizon);
+// The most of `times` (seconds, in order) within one hour, and when that hour began.
+struct Busiest {
+    int count = 0;
+    double from = 0;
+};
+Busiest BusiestHour(const std::vector<double>& times);
+// Interstitials displayed in each hour of play (the last hour may be cut short by the run).
+std::vector<int> InterstitialsByHour(const Run& run);
 
 // The whole report: heading, milestones table, summary and (for the active bot) goals.
 std::string MilestonesTable(const Run& run);

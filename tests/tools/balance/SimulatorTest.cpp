@@ -177,8 +177,8 @@ TEST_F(SimulatorTest, GoalsJudgeMapPacingAndAdSpacing) {
     add(Event::Kind::Part, 1);
     run.firstIncome = 2.5;
     add(Event::Kind::Merge, 60);
-    add(Event::Kind::Interstitial, 130);
-    add(Event::Kind::Interstitial, 180); // 50 s after the first
+    add(Event::Kind::Interstitial, 230); // 3:52 into the session
+    add(Event::Kind::Interstitial, 370); // 140 s after the first
     add(Event::Kind::Map, 600, 1);       // 10 min on map 1
     add(Event::Kind::Map, 1500, 2);      // 15 min: 1.5x
     add(Event::Kind::Map, 2000, 3);      // 8:20: 0.56x
@@ -193,12 +193,24 @@ TEST_F(SimulatorTest, GoalsJudgeMapPacingAndAdSpacing) {
     EXPECT_TRUE(met["map 2 bought within 15 min"]);
     EXPECT_TRUE(met["map 3 takes 1.3x to 2.5x as long as map 2"]);
     EXPECT_FALSE(met["map 4 takes 1.3x to 2.5x as long as map 3"]);
-    EXPECT_TRUE(met["no interstitial in the first 2 min of the session"]);
-    EXPECT_FALSE(met["at least 60 s between interstitials"]);
+    EXPECT_FALSE(met["no interstitial in the first 4 min of the session"]);
+    EXPECT_FALSE(met["at least 150 s between interstitials"]);
+    EXPECT_TRUE(met["at most 24 interstitials in any hour of play"]);
     EXPECT_FALSE(met["no wait over 5 min between purchases in the first hour"]);
     const balance::Wait wait = balance::LongestWait(run, 3600);
     EXPECT_DOUBLE_EQ(wait.seconds, 1500);
     EXPECT_DOUBLE_EQ(wait.from, 2000);
+
+    // Ads every 150 s from 4:00 on: 24 in an hour at most, the 25th starts a new hour.
+    std::vector<double> steady;
+    for (int i = 0; i < 30; ++i)
+        steady.push_back(240.0 + 150.0 * i);
+    EXPECT_EQ(balance::BusiestHour(steady).count, 24);
+    steady.insert(steady.begin() + 10, 1700.0); // one squeezed in
+    const balance::Busiest busiest = balance::BusiestHour(steady);
+    EXPECT_EQ(busiest.count, 25);
+    EXPECT_DOUBLE_EQ(busiest.from, 240.0);
+    EXPECT_EQ(balance::BusiestHour({}).count, 0);
 }
 
 TEST(BalanceArgumentsTest, ReadsPlayTimesAndRefusesBadOptions) {
