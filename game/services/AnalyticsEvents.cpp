@@ -66,9 +66,13 @@ void AnalyticsEvents::SendReportEvent(std::string_view message, const AnalyticsP
         EventsBuffer().AddItem(std::string(message), properties);
 }
 
+void AnalyticsEvents::StopWaitingForAdLayer() {
+    OnReady();
+}
+
 void AnalyticsEvents::Start() {
     services::HookResetOfSharedState();
-    if (AdvertisementManager::IsInitialized) {
+    if (AdvertisementManager::IsInitialized || _isReady) {
         OnReady();
     } else {
         AdvertisementManager::OnInitialized.Add(this, &AnalyticsEvents::OnReadyHandler);

@@ -1,7 +1,8 @@
 #pragma once
 // The game's economy events for the analytics service. Events raised before the ad layer has
-// reported ready wait in a buffer of ten and are sent, oldest first, the moment it does. The
-// state is process-wide, so it outlives scene changes.
+// reported ready (or the loader has given up waiting for it) wait in a buffer of ten and are
+// sent, oldest first, the moment it does. The state is process-wide, so it outlives scene
+// changes.
 #include "engine/core/Component.h"
 #include "game/services/AnalyticsEventItem.h"
 #include "game/services/AnalyticsEventsBuffer.h"
@@ -25,6 +26,9 @@ public:
     static void PartsMerged(std::int32_t level);
 
     static bool IsReady() { return _isReady; }
+    // The ad layer is not coming (the loader stopped waiting for it): the events go out now
+    // instead of waiting for it for ever, ten at most kept.
+    static void StopWaitingForAdLayer();
     static void SendReportEvent(std::string_view message);
     static void SendReportEvent(std::string_view message, const AnalyticsProperties& properties);
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "game/foundation/TextSetter.h"
 #include "game/services/AdvertisementManager.h"
+#include "game/services/AnalyticsEvents.h"
 #include "game/services/GDPR.h"
 #include "game/services/OrvikSDKSettings.h"
 #include "game/services/ServicesState.h"
@@ -69,6 +70,7 @@ bool OrvikSDKLoader::AdLayerWaitOver() {
         seconds << _settings->AdLayerTimeout;
         engine::Debug::LogWarning("The ad layer was not ready after " + seconds.str() +
                                   " s; the game starts without ads");
+        AnalyticsEvents::StopWaitingForAdLayer();
     }
     return true;
 }

@@ -3,7 +3,8 @@
 // back, shows the progress, asks for consent once when the settings want it, switches on the
 // SDK object (ad layer, session tracker), and lets the game scene in once the load has reached
 // 0.9 and the ad layer is ready, or once AdLayerTimeout seconds have passed since the SDK was
-// switched on (the run then goes on without ads). Waiting for consent has no time limit.
+// switched on (the run then goes on without ads, and analytics stops waiting for the ad layer).
+// Waiting for consent has no time limit.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"

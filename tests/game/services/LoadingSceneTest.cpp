@@ -1,5 +1,6 @@
 #include "content/builders/Content.h"
 #include "content/builders/scenes/ServicesContent.h"
+#include "engine/analytics/AnalyticsClient.h"
 #include "engine/core/Automation.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -145,9 +147,15 @@ TEST_F(LoadingScene, AnAdLayerThatNeverComesIsWaitedForOnlyUntilTheTimeout) {
     const Json dump = Dump();
     EXPECT_FALSE(dump["ads"]["initialized"].get<bool>());
     EXPECT_EQ(dump["ads"]["onScreen"], "none");
-    EXPECT_FALSE(AnalyticsEvents::IsReady());
-    AnalyticsEvents::PartPurchased(2);
-    EXPECT_EQ(AnalyticsEvents::EventsBuffer().CurrentSize(), 1);
+    // Analytics waits for the ad layer no longer either: events reach the file at once.
+    EXPECT_TRUE(AnalyticsEvents::IsReady());
+    for (int level = 2; level <= 13; ++level)
+        AnalyticsEvents::PartPurchased(level);
+    EXPECT_EQ(AnalyticsEvents::EventsBuffer().CurrentSize(), 0);
+    const auto events = engine::Files::ReadAllText(engine::analytics::AnalyticsClient::FilePath());
+    ASSERT_TRUE(events);
+    EXPECT_EQ(std::count(events->begin(), events->end(), '\n'), 12) << *events;
+    EXPECT_THAT(*events, testing::HasSubstr("\"level\":13"));
 }
 
 TEST_F(LoadingScene, ASecondLaunchTenMinutesLaterIsNotSoft) {
