@@ -137,7 +137,7 @@ void AdsController::ShowRewarded(AdAction OnStartAdEvent, AdAction OnFinishAdEve
     _interTween.Kill();
     StopRoutine(_interCheckCoroutine);
     const AdAction resume = Guarded(&AdsController::OnRewardedEnded);
-    const AdAction failedToShow = Guarded(&AdsController::OnRewardedFailed);
+    const AdAction failedToShow = Guarded(&AdsController::OnRewardedEnded);
     AdvertisementManager::ShowRewardedAd(
         std::move(OnStartAdEvent),
         [resume, finish = std::move(OnFinishAdEvent)] {
@@ -153,14 +153,11 @@ void AdsController::ShowRewarded(AdAction OnStartAdEvent, AdAction OnFinishAdEve
         std::move(OnFinishRewardedVideoWithSuccessEvent));
 }
 
-void AdsController::OnRewardedFailed() {
-    // A countdown left on screen by the cancelled interstitial goes with the failed flow.
+void AdsController::OnRewardedEnded() {
+    // A countdown left on screen by the interstitial the video cancelled goes when the video
+    // ends, however it ends: nothing else would take it down before the next countdown.
     if (InterCountdownUI* countdown = InterCountdownUI::Instance(); countdown && countdown->IsVisible())
         countdown->SetActive(false);
-    OnRewardedEnded();
-}
-
-void AdsController::OnRewardedEnded() {
     RestartCheckRoutine();
     _tryingToShowAd = false;
 }

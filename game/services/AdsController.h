@@ -7,7 +7,8 @@
 //
 // A flow that comes to nothing (refused, failed to display, dropped for want of an adapter)
 // ends in its failure action: the countdown hides, the trying flag clears and the check routine
-// starts again; after a failed interstitial the next try waits a full InterstitialInterval.
+// starts again; after a failed interstitial the next try waits a full InterstitialInterval. A
+// rewarded video that cancelled a countdown's interstitial takes the countdown down when it ends.
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/economy/UpgradesWindow.h"
@@ -52,8 +53,8 @@ private:
     void OnInterstitialFinished();
     void OnInterstitialFailed();
     void OnCountdownInterstitialFailed();
+    // The end of a rewarded video's flow, watched or failed.
     void OnRewardedEnded();
-    void OnRewardedFailed();
     AdAction Guarded(void (AdsController::*step)());
     static void SetCountdownActive(bool value);
 

@@ -146,6 +146,57 @@ TEST_F(AdsCadence, ARewardedVideoDuringTheCountdownCancelsTheInterstitialAndLeav
     EXPECT_EQ(AdNetwork::AdOnScreen()->kind, AdKind::Rewarded);
 }
 
+// However the video ends, and in whichever order the network reports its reward and its close,
+// a countdown it interrupted goes with it instead of standing at "0" until the next one.
+enum class RewardedEnd { ClosedAfterItsLength, RewardThenClose, CloseThenReward, FailedToDisplay };
+
+class RewardedVideoEnd : public AdsCadence, public ::testing::WithParamInterface<RewardedEnd> {};
+
+TEST_P(RewardedVideoEnd, TakesDownTheCountdownItInterrupted) {
+    Build();
+    ASSERT_GT(WhenAdShows(), 0);
+    CloseAdWhenAllowed();
+    ASSERT_GT(WhenCountdownShows(), 0);
+    const RewardedEnd end = GetParam();
+    if (end == RewardedEnd::FailedToDisplay)
+        AdNetwork::ScriptDisplays(AdKind::Rewarded, {9});
+    int rewards = 0;
+    controller->ShowRewarded({}, {}, {}, [&] { ++rewards; });
+    Frames(1);
+    auto& events = AdNetwork::Rewarded();
+    const std::string unit = settings.rewardedAdUnit;
+    switch (end) {
+    case RewardedEnd::ClosedAfterItsLength:
+        CloseAdWhenAllowed();
+        break;
+    case RewardedEnd::RewardThenClose:
+        events.OnAdReceivedRewardEvent.Invoke(unit);
+        events.OnAdHiddenEvent.Invoke(unit);
+        break;
+    case RewardedEnd::CloseThenReward:
+        events.OnAdHiddenEvent.Invoke(unit);
+        events.OnAdReceivedRewardEvent.Invoke(unit);
+        break;
+    case RewardedEnd::FailedToDisplay:
+        break;
+    }
+    Frames(10); // the pop-out
+    EXPECT_FALSE(CountdownVisible());
+    EXPECT_EQ(rewards, end == RewardedEnd::FailedToDisplay ? 0 : 1);
+    EXPECT_FALSE(AdsController::TryingToShowAd());
+}
+
+std::string EndName(const ::testing::TestParamInfo<RewardedEnd>& info) {
+    constexpr const char* names[] = {"ClosedAfterItsLength", "RewardThenClose", "CloseThenReward",
+                                     "FailedToDisplay"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, RewardedVideoEnd,
+                         ::testing::Values(RewardedEnd::ClosedAfterItsLength, RewardedEnd::RewardThenClose,
+                                           RewardedEnd::CloseThenReward, RewardedEnd::FailedToDisplay),
+                         EndName);
+
 // A flow that comes to nothing ends: the countdown goes, the trying flag clears, and the next
 // try waits a whole interval.
 struct FailedFlow {
