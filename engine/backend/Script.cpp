@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <sstream>
 
 namespace engine {
@@ -42,6 +43,94 @@ bool ParseInteger(std::string_view s, long long& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
+
+// One line of a script split for its command: the words after the verb, and the rest of the
+// line after it as written (so that names with spaces work).
+struct Arguments {
+    std::span<const std::string_view> words;
+    std::string_view rest;
+};
+
+// A command's reader fills in its arguments; it returns why they are wrong, or nullptr. A new
+// command is a reader and a line in kCommands (and a case in ScriptRunner).
+using Reader = const char* (*)(const Arguments&, ScriptCommand&);
+
+const char* NoArguments(const Arguments& a, ScriptCommand&) {
+    return a.words.empty() ? nullptr : "takes no arguments";
+}
+
+const char* SecondsToWait(const Arguments& a, ScriptCommand& c) {
+    if (a.words.size() != 1 || !ParseNumber(a.words[0], c.seconds) || c.seconds < 0 ||
+        c.seconds > ScriptLimits::kMaxWaitSeconds)
+        return "expected a number of seconds from 0 to 1000000";
+    return nullptr;
+}
+
+const char* FrameCount(const Arguments& a, ScriptCommand& c) {
+    if (a.words.size() != 1 || !ParseInteger(a.words[0], c.count) || c.count < 0 ||
+        c.count > ScriptLimits::kMaxFrames)
+        return "expected a whole number of frames from 0 to 60000000";
+    return nullptr;
+}
+
+const char* PixelPoint(const Arguments& a, ScriptCommand& c) {
+    double x, y;
+    const auto inRange = [](double v) { return std::fabs(v) <= ScriptLimits::kMaxCoordinate; };
+    if (a.words.size() != 2 || !ParseNumber(a.words[0], x) || !ParseNumber(a.words[1], y) || !inRange(x) ||
+        !inRange(y))
+        return "expected two pixel coordinates X Y, each from -16384 to 16384";
+    c.point = {static_cast<float>(x), static_cast<float>(y)};
+    return nullptr;
+}
+
+const char* RestOfLine(const Arguments& a, ScriptCommand& c, const char* whenEmpty) {
+    c.text = std::string(a.rest);
+    return c.text.empty() ? whenEmpty : nullptr;
+}
+
+const char* UiName(const Arguments& a, ScriptCommand& c) {
+    return RestOfLine(a, c, "expected the name of a UI object");
+}
+
+const char* KeyName(const Arguments& a, ScriptCommand& c) {
+    c.key = a.words.size() == 1 ? Input::KeyFromName(a.words[0]) : KeyCode::None;
+    return c.key == KeyCode::None ? "expected a key name such as Escape, Space, A or Alpha1" : nullptr;
+}
+
+const char* FocusFlag(const Arguments& a, ScriptCommand& c) {
+    if (a.words.size() != 1 || (a.words[0] != "0" && a.words[0] != "1"))
+        return "expected focus 0 or focus 1";
+    c.flag = a.words[0] == "1";
+    return nullptr;
+}
+
+const char* FileName(const Arguments& a, ScriptCommand& c) {
+    return RestOfLine(a, c, "expected a file name");
+}
+
+struct CommandSpec {
+    std::string_view verb;
+    ScriptCommand::Kind kind;
+    Reader read;
+};
+
+using K = ScriptCommand::Kind;
+constexpr CommandSpec kCommands[] = {
+    {"wait", K::Wait, SecondsToWait}, {"frames", K::Frames, FrameCount},
+    {"tap", K::Tap, PixelPoint},      {"down", K::Down, PixelPoint},
+    {"move", K::Move, PixelPoint},    {"up", K::Up, PixelPoint},
+    {"click", K::Click, UiName},      {"key", K::Key, KeyName},
+    {"pause", K::Pause, NoArguments}, {"resume", K::Resume, NoArguments},
+    {"focus", K::Focus, FocusFlag},   {"quit", K::Quit, NoArguments},
+    {"dump", K::Dump, NoArguments},   {"screenshot", K::Screenshot, FileName},
+};
+
+const CommandSpec* FindCommand(std::string_view verb) {
+    for (const CommandSpec& spec : kCommands)
+        if (spec.verb == verb)
+            return &spec;
+    return nullptr;
+}
 } // namespace
 
 ScriptParse ParseScript(std::string_view text) {
@@ -68,90 +157,20 @@ ScriptParse ParseScript(std::string_view text) {
             std::ostringstream msg;
             msg << "line " << lineNumber << ": " << TextExcerpt(Trim(raw)) << ": " << why;
             result.error = msg.str();
-        };
-        if (raw.size() > ScriptLimits::kMaxLineBytes) {
-            fail("longer than " + std::to_string(ScriptLimits::kMaxLineBytes) + " characters");
             return result;
-        }
+        };
+        if (raw.size() > ScriptLimits::kMaxLineBytes)
+            return fail("longer than " + std::to_string(ScriptLimits::kMaxLineBytes) + " characters");
         const auto words = Words(line);
-        const std::string_view verb = words[0];
-        const std::size_t args = words.size() - 1;
+        const CommandSpec* spec = FindCommand(words[0]);
+        if (!spec)
+            return fail("unknown command");
         ScriptCommand c{};
         c.line = lineNumber;
-        using K = ScriptCommand::Kind;
-
-        auto point = [&](K kind) {
-            double x, y;
-            const auto inRange = [](double v) { return std::fabs(v) <= ScriptLimits::kMaxCoordinate; };
-            if (args != 2 || !ParseNumber(words[1], x) || !ParseNumber(words[2], y) || !inRange(x) ||
-                !inRange(y))
-                return fail("expected two pixel coordinates X Y, each from -16384 to 16384"), false;
-            c.kind = kind;
-            c.point = {static_cast<float>(x), static_cast<float>(y)};
-            return true;
-        };
-        auto bare = [&](K kind) {
-            if (args != 0)
-                return fail("takes no arguments"), false;
-            c.kind = kind;
-            return true;
-        };
-        // The rest of the line after the verb, so that names with spaces work.
-        auto rest = [&]() { return Trim(line.substr(verb.size())); };
-
-        bool ok = true;
-        if (verb == "wait") {
-            if (args != 1 || !ParseNumber(words[1], c.seconds) || c.seconds < 0 ||
-                c.seconds > ScriptLimits::kMaxWaitSeconds)
-                ok = (fail("expected a number of seconds from 0 to 1000000"), false);
-            c.kind = K::Wait;
-        } else if (verb == "frames") {
-            if (args != 1 || !ParseInteger(words[1], c.count) || c.count < 0 ||
-                c.count > ScriptLimits::kMaxFrames)
-                ok = (fail("expected a whole number of frames from 0 to 60000000"), false);
-            c.kind = K::Frames;
-        } else if (verb == "tap") {
-            ok = point(K::Tap);
-        } else if (verb == "down") {
-            ok = point(K::Down);
-        } else if (verb == "move") {
-            ok = point(K::Move);
-        } else if (verb == "up") {
-            ok = point(K::Up);
-        } else if (verb == "click") {
-            c.kind = K::Click;
-            c.text = std::string(rest());
-            if (c.text.empty())
-                ok = (fail("expected the name of a UI object"), false);
-        } else if (verb == "key") {
-            c.kind = K::Key;
-            c.key = args == 1 ? Input::KeyFromName(words[1]) : KeyCode::None;
-            if (c.key == KeyCode::None)
-                ok = (fail("expected a key name such as Escape, Space, A or Alpha1"), false);
-        } else if (verb == "pause") {
-            ok = bare(K::Pause);
-        } else if (verb == "resume") {
-            ok = bare(K::Resume);
-        } else if (verb == "focus") {
-            c.kind = K::Focus;
-            if (args != 1 || (words[1] != "0" && words[1] != "1"))
-                ok = (fail("expected focus 0 or focus 1"), false);
-            else
-                c.flag = words[1] == "1";
-        } else if (verb == "quit") {
-            ok = bare(K::Quit);
-        } else if (verb == "dump") {
-            ok = bare(K::Dump);
-        } else if (verb == "screenshot") {
-            c.kind = K::Screenshot;
-            c.text = std::string(rest());
-            if (c.text.empty())
-                ok = (fail("expected a file name"), false);
-        } else {
-            ok = (fail("unknown command"), false);
-        }
-        if (!ok)
-            return result;
+        c.kind = spec->kind;
+        const Arguments arguments{std::span(words).subspan(1), Trim(line.substr(words[0].size()))};
+        if (const char* why = spec->read(arguments, c))
+            return fail(why);
         result.commands.push_back(std::move(c));
         if (end == text.size())
             break;
