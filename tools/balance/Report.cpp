@@ -183,47 +183,84 @@ std::vector<int> InterstitialsByHour(const Run& run) {
 
 std::vector<Goal> Goals(const Run& run) {
     std::vector<Goal> goals;
-    const auto within = [&](std::string what, double measured, bool reached, double limit) {
-        goals.push_back({std::move(what), reached ? Seconds(measured) : "not reached",
-                         reached && measured <= limit, reached});
+    // A goal of reaching something by a time is missed, not open, once the run has played past
+    // that time without reaching it.
+    const auto within = [&](std::string id, std::string what, double measured, bool reached, double limit,
+                            bool tellable) {
+        Goal goal{std::move(what),
+                  reached ? Seconds(measured) : "not reached",
+                  reached && measured <= limit,
+                  reached || tellable,
+                  std::move(id),
+                  std::nullopt};
+        if (reached)
+            goal.figure = measured;
+        goals.push_back(std::move(goal));
     };
+    const double played = run.options.playSeconds;
     const Event* part = First(run, Event::Kind::Part);
-    within("first part within 5 s of the game scene", part ? part->time : 0, part, kFirstPartWithin);
-    within("first income within 2 s after the first part", part ? run.firstIncome - part->time : 0,
-           part && run.firstIncome >= 0, kFirstIncomeAfterPart);
+    within("firstPart", "first part within 5 s of the game scene", part ? part->time : 0, part,
+           kFirstPartWithin, played >= kFirstPartWithin);
+    within("firstIncome", "first income within 2 s after the first part",
+           part ? run.firstIncome - part->time : 0, part && run.firstIncome >= 0, kFirstIncomeAfterPart,
+           part && played >= part->time + kFirstIncomeAfterPart);
     const Event* merge = First(run, Event::Kind::Merge);
-    within("first merge within 90 s", merge ? merge->time : 0, merge, kFirstMergeWithin);
+    within("firstMerge", "first merge within 90 s", merge ? merge->time : 0, merge, kFirstMergeWithin,
+           played >= kFirstMergeWithin);
     const std::vector<double> maps = MapTimes(run);
-    within("map 2 bought within 15 min", maps.empty() ? 0 : maps[0], !maps.empty(), kSecondMapWithin);
+    within("map2", "map 2 bought within 15 min", maps.empty() ? 0 : maps[0], !maps.empty(), kSecondMapWithin,
+           played >= kSecondMapWithin);
     for (std::size_t i = 1; i < maps.size(); ++i) {
         const double before = maps[i - 1] - (i >= 2 ? maps[i - 2] : 0.0);
         const double ratio = (maps[i] - maps[i - 1]) / before;
-        goals.push_back(
-            {"map " + std::to_string(i + 2) + " takes 1.3x to 2.5x as long as map " + std::to_string(i + 1),
-             Fixed(ratio, 2) + "x (" + Clock(maps[i] - maps[i - 1]) + ")",
-             ratio >= kMapRatioLow && ratio <= kMapRatioHigh, true});
+        Goal goal{"map " + std::to_string(i + 2) + " takes 1.3x to 2.5x as long as map " +
+                      std::to_string(i + 1),
+                  Fixed(ratio, 2) + "x (" + Clock(maps[i] - maps[i - 1]) + ")",
+                  ratio >= kMapRatioLow && ratio <= kMapRatioHigh,
+                  true,
+                  "map" + std::to_string(i + 2),
+                  ratio,
+                  "x"};
+        goals.push_back(std::move(goal));
     }
     const Wait wait = LongestWait(run, kWaitHorizon);
-    goals.push_back(
-        {"no wait over 5 min between purchases in the first hour",
-         Seconds(wait.seconds) + " from " + Clock(wait.from) +
-             (run.options.playSeconds < kWaitHorizon ? " (of " + Clock(run.options.playSeconds) + ")" : ""),
-         wait.seconds <= kLongestWait, true});
+    goals.push_back({"no wait over 5 min between purchases in the first hour",
+                     Seconds(wait.seconds) + " from " + Clock(wait.from) +
+                         (played < kWaitHorizon ? " (of " + Clock(played) + ")" : ""),
+                     wait.seconds <= kLongestWait, true, "longestWait", wait.seconds});
     const std::vector<double> inters = TimesOf(run, Event::Kind::Interstitial);
     const double firstInter = inters.empty() ? 0 : inters[0] + run.gameSceneAt;
-    goals.push_back({"no interstitial in the first 4 min of the session",
-                     inters.empty() ? "none" : "first at " + Clock(firstInter),
-                     inters.empty() || firstInter >= kNoInterstitialBefore, true});
+    Goal first{"no interstitial in the first 4 min of the session",
+               inters.empty() ? "none" : "first at " + Clock(firstInter),
+               inters.empty() || firstInter >= kNoInterstitialBefore,
+               true,
+               "firstInterstitial",
+               std::nullopt};
+    if (!inters.empty())
+        first.figure = firstInter;
+    goals.push_back(std::move(first));
     double gap = -1;
     for (std::size_t i = 1; i < inters.size(); ++i)
         gap = gap < 0 ? inters[i] - inters[i - 1] : std::min(gap, inters[i] - inters[i - 1]);
-    goals.push_back({"at least 150 s between interstitials", gap < 0 ? "fewer than two" : Seconds(gap),
-                     gap < 0 || gap >= kInterstitialGap, true});
+    Goal spacing{"at least 150 s between interstitials",
+                 gap < 0 ? "fewer than two" : Seconds(gap),
+                 gap < 0 || gap >= kInterstitialGap,
+                 true,
+                 "interstitialGap",
+                 std::nullopt};
+    if (gap >= 0)
+        spacing.figure = gap;
+    goals.push_back(std::move(spacing));
     const Busiest busiest = BusiestHour(inters);
     goals.push_back({"at most 24 interstitials in any hour of play",
                      std::to_string(busiest.count) + (busiest.count ? " from " + Clock(busiest.from) : ""),
-                     busiest.count <= kInterstitialsPerHour, true});
+                     busiest.count <= kInterstitialsPerHour, true, "interstitialsPerHour",
+                     static_cast<double>(busiest.count), ""});
     return goals;
+}
+
+bool GoalsApply(const Run& run) {
+    return run.options.strategy == Strategy::Active;
 }
 
 std::string MilestonesTable(const Run& run) {
@@ -278,7 +315,7 @@ std::string MilestonesTable(const Run& run) {
                 << " parts up to level " << grown[i].second;
         out << "\n";
     }
-    if (run.options.strategy == Strategy::Active) {
+    if (GoalsApply(run)) {
         out << "\n  goals of an active first session:\n";
         for (const Goal& g : Goals(run))
             out << "  "

@@ -27,10 +27,19 @@ struct Goal {
     bool met = false;
     // False when the run did not get far enough to tell.
     bool reached = true;
+    // A name that stays the same from run to run ("firstMerge", "map3"), for tools that
+    // compare runs.
+    std::string id;
+    // The measured figure as a number, in `unit` ("s"; "x" for a ratio, "" for a count); absent
+    // when there is none (nothing reached, or fewer than two interstitials).
+    std::optional<double> figure;
+    std::string unit = "s";
 };
 
 // The pacing goals of an active player's first session.
 std::vector<Goal> Goals(const Run& run);
+// Whether the run's bot is held to those goals (the figures are measured for every bot).
+bool GoalsApply(const Run& run);
 
 // Seconds of play at which each map past the first was bought, in order.
 std::vector<double> MapTimes(const Run& run);

@@ -211,6 +211,21 @@ TEST_F(SimulatorTest, GoalsJudgeMapPacingAndAdSpacing) {
     EXPECT_EQ(busiest.count, 25);
     EXPECT_DOUBLE_EQ(busiest.from, 240.0);
     EXPECT_EQ(balance::BusiestHour({}).count, 0);
+
+    // A run too short to tell leaves a goal open; one that played past the goal's time without
+    // reaching it has missed it.
+    for (const double played : {600.0, 1200.0}) {
+        balance::Run slow;
+        slow.options.playSeconds = played;
+        for (const balance::Goal& g : balance::Goals(slow)) {
+            if (g.id != "map2" && g.id != "firstMerge")
+                continue;
+            EXPECT_FALSE(g.met) << g.what;
+            EXPECT_FALSE(g.figure) << g.what;
+            EXPECT_EQ(g.reached, g.id == "firstMerge" || played > 900)
+                << g.what << " after " << played << " s";
+        }
+    }
 }
 
 TEST(BalanceArgumentsTest, ReadsPlayTimesAndRefusesBadOptions) {
