@@ -14,7 +14,9 @@ constexpr double kMostSeconds = 24.0 * 3600.0;
 
 const char* Usage() {
     return "usage: sculpture-balance [--strategy active|idle] [--time DURATION] [--seed N]\n"
-           "                         [--svg FILE] [--content DIR] [--data-dir DIR] [--log]\n"
+           "                         [--svg FILE] [--json FILE] [--content DIR] [--set FILE.FIELD=VALUE "
+           "...]\n"
+           "                         [--data-dir DIR] [--log]\n"
            "\n"
            "Plays the game headless on the virtual clock with a bot, from a new player's first\n"
            "launch, and prints the milestones table (and, for the active bot, the pacing goals).\n"
@@ -26,7 +28,16 @@ const char* Usage() {
            "                      a bare number is minutes (default 15m, at most 24h)\n"
            "  --seed N            seeds the game's random numbers and the ad network (default 1)\n"
            "  --svg FILE          writes a plot of coins, income, part levels, purchases and ads\n"
+           "  --json FILE         writes the run as one JSON document: milestones, pacing goals\n"
+           "                      with their figures, totals and the final state (- for standard\n"
+           "                      output, in place of the table)\n"
            "  --content DIR       another content folder (default: the shipped one)\n"
+           "  --set FILE.FIELD=VALUE\n"
+           "                      tries another value for one field of a content file, on a private\n"
+           "                      copy of the content; repeatable. FILE is relative to the content\n"
+           "                      folder; FIELD takes .name for a member and [N] for an element;\n"
+           "                      VALUE is JSON. Sculptures/Rings_0.json._partsCountToMerge=2,\n"
+           "                      Configs/GameConfig.json._levelsUnlockCost[0]=9000\n"
            "  --data-dir DIR      keep the run's data folder there (must be empty or absent)\n"
            "  --log               the engine log on standard error\n"
            "\n"
@@ -113,6 +124,16 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
         } else if (arg == "--svg") {
             if (!value(parsed.svgPath))
                 break;
+        } else if (arg == "--json") {
+            if (!value(parsed.jsonPath))
+                break;
+        } else if (arg == "--set") {
+            if (!value(text))
+                break;
+            std::optional<Override> o = ParseOverride(text, parsed.error);
+            if (!o)
+                break;
+            parsed.overrides.push_back(std::move(*o));
         } else if (arg == "--content") {
             if (!value(parsed.options.contentDir))
                 break;

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of sculpture-balance.
+#include "tools/balance/Overrides.h"
 #include "tools/balance/Simulator.h"
 
 #include <string>
@@ -11,6 +12,11 @@ struct Arguments {
     Options options;
     // Where the SVG plot goes; empty: no plot.
     std::string svgPath;
+    // Where the run's JSON document goes (RunJson.h); "-" for standard output, in place of the
+    // table; empty: none.
+    std::string jsonPath;
+    // Content values tried in place of the content folder's, in the order given.
+    std::vector<Override> overrides;
     bool help = false;
     // Set when the command line cannot be used; says why.
     std::string error;

@@ -336,6 +336,9 @@ void Session::Play() {
             PlayIdle(endFrame);
     }
     engine::Engine::Quit();
+    // After the quit, which saves the sculpture's parts into the current level's record.
+    if (gameFrame_ >= 0)
+        run_.finalState = Saves::StateJson();
     engine::Application::isPlaying = false;
 }
 

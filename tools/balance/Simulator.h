@@ -89,6 +89,9 @@ struct Run {
     std::vector<Sample> samples;
     // Frames run, the loading scene's included.
     std::int64_t frames = 0;
+    // The save store at the end (Saves::StateJson: level, coins of every level, tutorial
+    // step, each level's record); empty when the game scene never appeared.
+    std::string finalState;
     // Set when the run could not be made (bad content, the game scene never appeared).
     std::string error;
 };
