@@ -10,7 +10,7 @@
 // is looked for next to this program's build folder, or given as the first argument.
 #include "bench/AllocationCounter.h"
 #include "content/builders/Content.h"
-#include "engine/backend/sdl/Renderer.h"
+#include "engine/backend/gles3/Renderer.h"
 #include "engine/backend/sdl/ScreenBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"

@@ -1,19 +1,17 @@
 #include "engine/backend/sdl/ScreenBackend.h"
 
+#include "engine/backend/gles3/Renderer.h"
+#include "engine/backend/gles3/WindowFrame.h"
 #include "engine/backend/sdl/AudioMixer.h"
 #include "engine/backend/sdl/HapticRumble.h"
-#include "engine/backend/sdl/Renderer.h"
-#include "engine/backend/sdl/Screenshot.h"
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/runtime/Engine.h"
 
-#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <ostream>
 #include <string_view>
 
@@ -120,14 +118,11 @@ bool ScreenBackend::Open(const ScreenOptions& options, std::string& error) {
     }
     context_ = context;
     SDL_GL_MakeCurrent(window_, context);
-    GLint sampleBuffers = 0, samples = 0;
-    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
-    glGetIntegerv(GL_SAMPLES, &samples);
-    msaaSamples_ = sampleBuffers > 0 ? samples : 0;
+    msaaSamples_ = gles3::WindowSamples();
 
     UpdateSizes();
     if (!options_.clearOnly) {
-        renderer_ = std::make_unique<Renderer>();
+        renderer_ = std::make_unique<gles3::Renderer>();
         if (!renderer_->Init(error)) {
             error = "cannot start the renderer: " + error;
             Close();
@@ -153,12 +148,7 @@ void ScreenBackend::Close() {
     }
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
-        if (resolveFramebuffer_) {
-            glDeleteFramebuffers(1, &resolveFramebuffer_);
-            glDeleteRenderbuffers(1, &resolveColor_);
-            resolveFramebuffer_ = resolveColor_ = 0;
-            resolveWidth_ = resolveHeight_ = 0;
-        }
+        frameReader_.Release();
     }
     if (renderer_)
         renderer_->Shutdown();
@@ -243,14 +233,11 @@ void ScreenBackend::PumpEvents(bool acceptInput) {
 }
 
 void ScreenBackend::DrawFrame() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawableWidth_, drawableHeight_);
-    if (renderer_) {
+    gles3::BeginWindowFrame(drawableWidth_, drawableHeight_);
+    if (renderer_)
         renderer_->Draw(drawableWidth_, drawableHeight_);
-    } else {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    else
+        gles3::ClearWindowFrame();
 }
 
 void ScreenBackend::Present() {
@@ -360,52 +347,7 @@ int ScreenBackend::RunScript(const std::vector<ScriptCommand>& commands, std::os
 }
 
 bool ScreenBackend::ReadPixels(std::vector<unsigned char>& rgba, std::string& error) {
-    const int w = drawableWidth_, h = drawableHeight_;
-    if (w <= 0 || h <= 0) {
-        error = "the window has no pixels to read";
-        return false;
-    }
-    while (glGetError() != GL_NO_ERROR) {
-        // errors of earlier calls are not this read's
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    if (msaaSamples_ > 0) {
-        // Multisampled pixels cannot be read directly: resolve them first.
-        if (resolveWidth_ != w || resolveHeight_ != h) {
-            if (!resolveFramebuffer_) {
-                glGenFramebuffers(1, &resolveFramebuffer_);
-                glGenRenderbuffers(1, &resolveColor_);
-            }
-            // A resolve needs the window's own colour format; windows rarely have alpha.
-            GLint alphaBits = 0;
-            glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_BACK,
-                                                  GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
-            glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-            glRenderbufferStorage(GL_RENDERBUFFER, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, w, h);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
-            glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                      resolveColor_);
-            resolveWidth_ = w;
-            resolveHeight_ = h;
-        }
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
-    }
-    std::vector<unsigned char> bottomUp(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
-        error = "reading the frame failed (GL error " + std::to_string(glError) + ")";
-        return false;
-    }
-    const std::size_t row = static_cast<std::size_t>(w) * 4u;
-    rgba.resize(bottomUp.size());
-    for (int y = 0; y < h; ++y)
-        std::memcpy(rgba.data() + static_cast<std::size_t>(y) * row,
-                    bottomUp.data() + static_cast<std::size_t>(h - 1 - y) * row, row);
-    return true;
+    return frameReader_.Read(drawableWidth_, drawableHeight_, msaaSamples_, rgba, error);
 }
 
 bool ScreenBackend::Screenshot(const std::string& path, std::ostream& err) {
@@ -414,7 +356,7 @@ bool ScreenBackend::Screenshot(const std::string& path, std::ostream& err) {
     DrawFrame();
     std::vector<unsigned char> rgba;
     std::string error;
-    if (!ReadPixels(rgba, error) || !WritePng(path, drawableWidth_, drawableHeight_, rgba, error)) {
+    if (!ReadPixels(rgba, error) || !gles3::WritePng(path, drawableWidth_, drawableHeight_, rgba, error)) {
         err << "screenshot " << path << ": " << error << '\n';
         return false;
     }

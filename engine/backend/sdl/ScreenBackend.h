@@ -10,6 +10,7 @@
 // restoring resumes it, focus changes are passed on, and closing the window quits: the quit
 // notifications run and the run ends with status 0.
 #include "engine/backend/ScriptRunner.h"
+#include "engine/backend/gles3/Screenshot.h"
 #include "engine/backend/sdl/EventTranslator.h"
 #include "engine/runtime/Engine.h"
 
@@ -19,9 +20,12 @@
 
 struct SDL_Window;
 
+namespace engine::gles3 {
+class Renderer;
+}
+
 namespace engine::sdl {
 
-class Renderer;
 class AudioMixer;
 class HapticRumble;
 
@@ -75,7 +79,7 @@ public:
     bool closeRequested() const { return closeRequested_; }
 
     SDL_Window* window() const { return window_; }
-    Renderer* renderer() const { return renderer_.get(); }
+    gles3::Renderer* renderer() const { return renderer_.get(); }
     // Null when sound was not asked for; closed when there is no device.
     AudioMixer* audio() const { return audio_.get(); }
     int drawableWidth() const { return drawableWidth_; }
@@ -100,7 +104,7 @@ private:
     void* context_ = nullptr;
     ScreenOptions options_;
     EventTranslator events_;
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<gles3::Renderer> renderer_;
     std::unique_ptr<AudioMixer> audio_;
     std::unique_ptr<HapticRumble> haptics_;
     int drawableWidth_ = 0, drawableHeight_ = 0;
@@ -111,9 +115,7 @@ private:
     bool devicesPending_ = false;
     bool presented_ = false; // a frame has gone to the screen since Open
     bool scripted_ = false;
-    // Screenshots resolve the multisampled frame into this single-sample target.
-    unsigned resolveFramebuffer_ = 0, resolveColor_ = 0;
-    int resolveWidth_ = 0, resolveHeight_ = 0;
+    gles3::FrameReader frameReader_;
 };
 
 #ifdef __EMSCRIPTEN__

@@ -3,7 +3,7 @@
 // click that changes the label in the next screenshot.
 #include "tools/showcase/Showcase.h"
 #include "engine/backend/Script.h"
-#include "engine/backend/sdl/Screenshot.h"
+#include "engine/backend/gles3/Screenshot.h"
 #include "engine/core/Automation.h"
 #include "engine/core/GameObject.h"
 #include "engine/files/Files.h"
@@ -83,7 +83,7 @@ TEST_F(Showcase, AScreenshotShowsBackdropButtonLabelAndRing) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     Color top, bottom;
-    sdl::Renderer::BackdropFor(sc::kSky, top, bottom);
+    gles3::Renderer::BackdropFor(sc::kSky, top, bottom);
     EXPECT_TRUE(Near(p.At({0, 0}), Bytes(top), 3)) << "the backdrop at the top-left corner";
     EXPECT_TRUE(Near(p.At({static_cast<float>(p.width - 1), 0}), Bytes(top), 3));
 

@@ -1,7 +1,7 @@
 // The window, its frame loop and life cycle, scripts and screenshots.
 #include "engine/backend/Script.h"
+#include "engine/backend/gles3/Screenshot.h"
 #include "engine/backend/sdl/AudioMixer.h"
-#include "engine/backend/sdl/Screenshot.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"

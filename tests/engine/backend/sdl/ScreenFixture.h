@@ -1,7 +1,7 @@
 #pragma once
 // A small window for on-screen tests. These tests need a display: scripts/test runs them under
 // a virtual X server when there is none.
-#include "engine/backend/sdl/Renderer.h"
+#include "engine/backend/gles3/Renderer.h"
 #include "engine/backend/sdl/ScreenBackend.h"
 #include "tests/support/EngineTest.h"
 

@@ -1,13 +1,13 @@
-#include "engine/backend/sdl/SdfAtlas.h"
+#include "engine/backend/gles3/SdfAtlas.h"
 
-#include "engine/backend/sdl/GlObjects.h"
+#include "engine/backend/gles3/GlObjects.h"
 
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cstring>
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 void SdfAtlas::Reset(int width, int height) {
     width_ = width;
@@ -59,4 +59,4 @@ void SdfAtlas::Release() {
     texture_ = 0;
 }
 
-} // namespace engine::sdl
+} // namespace engine::gles3

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 struct AtlasRegion {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0; // texture coordinates of the whole cell
@@ -56,4 +56,4 @@ std::vector<std::uint8_t> RasteriseField(int inner, int padding, Distance&& dist
     return out;
 }
 
-} // namespace engine::sdl
+} // namespace engine::gles3

@@ -1,6 +1,6 @@
-#include "engine/backend/sdl/Renderer.h"
+#include "engine/backend/gles3/Renderer.h"
 
-#include "engine/backend/sdl/Shaders.h"
+#include "engine/backend/gles3/Shaders.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 bool Renderer::Init(std::string& error) {
     if (!backdrop_.Build("backdrop", shaders::kBackdropVertex, shaders::kVertexColorFragment, error))
@@ -152,4 +152,4 @@ void Renderer::Draw(int width, int height) {
     glDisable(GL_BLEND);
 }
 
-} // namespace engine::sdl
+} // namespace engine::gles3

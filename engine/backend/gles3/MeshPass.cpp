@@ -1,7 +1,7 @@
-#include "engine/backend/sdl/MeshPass.h"
+#include "engine/backend/gles3/MeshPass.h"
 
-#include "engine/backend/sdl/Renderer.h"
-#include "engine/backend/sdl/Shaders.h"
+#include "engine/backend/gles3/FrameStats.h"
+#include "engine/backend/gles3/Shaders.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 namespace {
 constexpr std::size_t kVertexBytes = 28; // position, normal (floats), colour (bytes)
@@ -310,4 +310,4 @@ void MeshPass::DrawBlended(FrameStats& stats) {
     glBindVertexArray(0);
 }
 
-} // namespace engine::sdl
+} // namespace engine::gles3

@@ -2,10 +2,11 @@
 // Draws one frame of the running scene into the bound framebuffer, back to front: the
 // gradient backdrop, then for every camera in depth order the lit meshes of the active
 // MeshRenderers (grouped by material) and the particles, then the interface of every canvas.
-#include "engine/backend/sdl/GlProgram.h"
-#include "engine/backend/sdl/InterfacePass.h"
-#include "engine/backend/sdl/MeshPass.h"
-#include "engine/backend/sdl/ParticleBatch.h"
+#include "engine/backend/gles3/FrameStats.h"
+#include "engine/backend/gles3/GlProgram.h"
+#include "engine/backend/gles3/InterfacePass.h"
+#include "engine/backend/gles3/MeshPass.h"
+#include "engine/backend/gles3/ParticleBatch.h"
 #include "engine/core/Math.h"
 
 #include <string>
@@ -16,15 +17,7 @@ class Camera;
 class ParticleSystem;
 } // namespace engine
 
-namespace engine::sdl {
-
-struct FrameStats {
-    int drawCalls = 0;
-    int meshes = 0;
-    int particles = 0;
-    int uiVertices = 0;
-    int triangles = 0;
-};
+namespace engine::gles3 {
 
 class Renderer {
 public:
@@ -63,4 +56,4 @@ private:
     FrameStats stats_;
 };
 
-} // namespace engine::sdl
+} // namespace engine::gles3

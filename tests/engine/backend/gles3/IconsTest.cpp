@@ -1,11 +1,11 @@
 // The procedural icons: shapes that fill their box and stay in it.
-#include "engine/backend/sdl/Icons.h"
-#include "engine/backend/sdl/SdfAtlas.h"
+#include "engine/backend/gles3/Icons.h"
+#include "engine/backend/gles3/SdfAtlas.h"
 
 #include <gtest/gtest.h>
 
 using namespace engine;
-using namespace engine::sdl;
+using namespace engine::gles3;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // a shader fault on some phone driver says which shader and which line.
 #include <string>
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 class GlProgram {
 public:
@@ -23,4 +23,4 @@ private:
     unsigned program_ = 0;
 };
 
-} // namespace engine::sdl
+} // namespace engine::gles3

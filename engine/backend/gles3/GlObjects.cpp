@@ -1,10 +1,10 @@
-#include "engine/backend/sdl/GlObjects.h"
+#include "engine/backend/gles3/GlObjects.h"
 
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 void GlBuffers::Create() {
     glGenVertexArrays(1, &vao);
@@ -47,4 +47,4 @@ void UploadTexture(unsigned& texture, int internalFormat, unsigned format, int w
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-} // namespace engine::sdl
+} // namespace engine::gles3

@@ -20,8 +20,8 @@ namespace {
 class Meshes : public ScreenTest {
 protected:
     // A camera three units in front of the origin, looking at it along +z.
-    sdl::ViewSetup View() const {
-        sdl::ViewSetup v;
+    gles3::ViewSetup View() const {
+        gles3::ViewSetup v;
         const float aspect =
             static_cast<float>(screen.drawableWidth()) / static_cast<float>(screen.drawableHeight());
         v.cameraPosition = {0, 0, -3};
@@ -36,11 +36,11 @@ protected:
         return o;
     }
     // Draws the backdrop and the meshes as the camera above sees them.
-    sdl::FrameStats DrawMeshes() {
-        sdl::Renderer& r = *screen.renderer();
+    gles3::FrameStats DrawMeshes() {
+        gles3::Renderer& r = *screen.renderer();
         r.backdropTop = r.backdropBottom = Color(0.1f, 0.1f, 0.1f);
         screen.Draw();
-        sdl::FrameStats stats;
+        gles3::FrameStats stats;
         r.meshes().Draw(View(), r.lighting, stats);
         return stats;
     }
@@ -117,12 +117,12 @@ TEST_F(Meshes, BrokenMeshesAndCulledLayersAreNotDrawn) {
     Solid(broken, {Material::Create("red", Color(1, 0, 0))});
     GameObject* hidden = Solid(Primitives::Cube(), {Material::Create("red", Color(1, 0, 0))});
     hidden->layer = 5;
-    sdl::Renderer& r = *screen.renderer();
+    gles3::Renderer& r = *screen.renderer();
     r.backdropTop = r.backdropBottom = Color(0.1f, 0.1f, 0.1f);
     screen.Draw();
-    sdl::ViewSetup view = View();
+    gles3::ViewSetup view = View();
     view.cullingMask = ~(1 << 5);
-    sdl::FrameStats stats;
+    gles3::FrameStats stats;
     r.meshes().Draw(view, r.lighting, stats);
     EXPECT_EQ(stats.meshes, 0);
     EXPECT_TRUE(Near(Centre(), {26, 26, 26}, 3));
@@ -220,13 +220,13 @@ protected:
     // Draws particles over a dark backdrop, as the particle step of a frame does.
     void DrawParticles(bool additive, std::initializer_list<std::pair<Vector3, Color>> particles,
                        float size) {
-        sdl::Renderer& r = *screen.renderer();
+        gles3::Renderer& r = *screen.renderer();
         r.backdropTop = r.backdropBottom = Color(0.1f, 0.1f, 0.1f);
         screen.Draw();
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         auto& batch = r.particles();
-        sdl::ViewSetup view = View();
+        gles3::ViewSetup view = View();
         view.cameraRight = {1, 0, 0};
         view.cameraUp = {0, 1, 0};
         batch.Begin(view, additive);
@@ -264,10 +264,10 @@ TEST_F(Particles, AdditiveParticlesAddUp) {
 }
 
 TEST_F(Particles, MoreThanOneBufferFullStillDrawsEveryParticle) {
-    sdl::Renderer& r = *screen.renderer();
+    gles3::Renderer& r = *screen.renderer();
     auto& batch = r.particles();
     batch.Begin(View(), false);
-    for (std::size_t i = 0; i < sdl::ParticleBatch::kMaxQuads + 10; ++i)
+    for (std::size_t i = 0; i < gles3::ParticleBatch::kMaxQuads + 10; ++i)
         batch.Add({0, 0, 0}, 0.01f, 0.0f, Color::white());
     EXPECT_EQ(batch.End(), 2);
 }

@@ -1,10 +1,10 @@
-#include "engine/backend/sdl/Icons.h"
+#include "engine/backend/gles3/Icons.h"
 
 #include <array>
 #include <cctype>
 #include <string>
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 namespace {
 using glm::vec2;
@@ -167,4 +167,4 @@ float IconDistance(Icon icon, Vector2 p) {
     return 1.0f;
 }
 
-} // namespace engine::sdl
+} // namespace engine::gles3

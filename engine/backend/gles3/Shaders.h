@@ -5,7 +5,7 @@
 // are a handful of operations each, but a driver that honours mediump with half floats on a
 // processor without them (Mesa's software rasteriser does) converts every operand to and fro:
 // there the interface's rounded shapes cost six times as much in mediump, its glyphs three.
-namespace engine::sdl::shaders {
+namespace engine::gles3::shaders {
 
 // The backdrop: colours blend from the bottom to the top over a strip of kBackdropRows bands
 // made from the vertex id, the eased blend worked out at the band edges, so that per pixel
@@ -160,4 +160,4 @@ void main() {
 )";
 #undef SCULPTURE_UI_FRAGMENT_HEAD
 
-} // namespace engine::sdl::shaders
+} // namespace engine::gles3::shaders

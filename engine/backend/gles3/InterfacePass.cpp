@@ -1,7 +1,7 @@
-#include "engine/backend/sdl/InterfacePass.h"
+#include "engine/backend/gles3/InterfacePass.h"
 
-#include "engine/backend/sdl/GlObjects.h"
-#include "engine/backend/sdl/Renderer.h"
+#include "engine/backend/gles3/FrameStats.h"
+#include "engine/backend/gles3/GlObjects.h"
 #include "engine/core/Debug.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 namespace {
 UiBatch::Vertex MakeVertex(const UiElement& e, Vector2 local, Vector2 uv, float radius) {
@@ -240,4 +240,4 @@ void InterfacePass::Draw(const UiDrawList& list, int width, int height, FrameSta
     stats.drawCalls += batch_.drawCalls();
 }
 
-} // namespace engine::sdl
+} // namespace engine::gles3

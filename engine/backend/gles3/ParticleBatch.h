@@ -2,15 +2,15 @@
 // Camera-facing particle quads, streamed per frame: the CPU writes one centre, size and colour
 // per particle, the vertex shader turns the quad to the camera. One draw per blend mode and
 // buffer-full; storage keeps its capacity between frames.
-#include "engine/backend/sdl/GlObjects.h"
-#include "engine/backend/sdl/GlProgram.h"
-#include "engine/backend/sdl/MeshPass.h"
+#include "engine/backend/gles3/GlObjects.h"
+#include "engine/backend/gles3/GlProgram.h"
+#include "engine/backend/gles3/MeshPass.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 class ParticleBatch {
 public:
@@ -47,4 +47,4 @@ private:
     int draws_ = 0;
 };
 
-} // namespace engine::sdl
+} // namespace engine::gles3

@@ -6,9 +6,9 @@
 //   text:   glyphs from a distance-field atlas of the label's font, rendered on first use.
 // Everything but pictures shares one atlas; elements of one kind share draw calls wherever
 // their order does not show (see UiBatch.h).
-#include "engine/backend/sdl/Icons.h"
-#include "engine/backend/sdl/SdfAtlas.h"
-#include "engine/backend/sdl/UiBatch.h"
+#include "engine/backend/gles3/Icons.h"
+#include "engine/backend/gles3/SdfAtlas.h"
+#include "engine/backend/gles3/UiBatch.h"
 #include "engine/ui/Image.h"
 
 #include <array>
@@ -23,7 +23,7 @@ struct UiDrawList;
 struct UiElement;
 } // namespace engine
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 struct FrameStats;
 
@@ -76,4 +76,4 @@ private:
     std::vector<UiBatch::Vertex> triangles_;
 };
 
-} // namespace engine::sdl
+} // namespace engine::gles3

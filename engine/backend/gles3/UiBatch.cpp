@@ -1,6 +1,6 @@
-#include "engine/backend/sdl/UiBatch.h"
+#include "engine/backend/gles3/UiBatch.h"
 
-#include "engine/backend/sdl/Shaders.h"
+#include "engine/backend/gles3/Shaders.h"
 
 #include <GLES3/gl3.h>
 
@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 bool UiBatch::Init(std::string& error) {
     struct Source {
@@ -183,4 +183,4 @@ void UiBatch::Flush() {
     placed_.clear();
 }
 
-} // namespace engine::sdl
+} // namespace engine::gles3

@@ -7,7 +7,7 @@
 // Surfaces are drawn from both sides, except where a mesh is the whole surface of solids (see
 // engine/render/MeshClosure.h) and all of it is opaque: there the triangles that face away
 // from the eye are hidden behind the others anyway, and are skipped before they cost a pixel.
-#include "engine/backend/sdl/GlProgram.h"
+#include "engine/backend/gles3/GlProgram.h"
 #include "engine/core/Math.h"
 #include "engine/render/MeshClosure.h"
 
@@ -22,7 +22,7 @@ class Mesh;
 class Material;
 } // namespace engine
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 struct FrameStats;
 
@@ -103,4 +103,4 @@ private:
     std::uint64_t uploads_ = 0;
 };
 
-} // namespace engine::sdl
+} // namespace engine::gles3

@@ -9,15 +9,15 @@
 // it share calls while a label over a chip over another label stays in order. Changing
 // programs is what costs (a software rasteriser pays dearly for each change), not the number
 // of triangles in a call. The frame goes up in one upload; buffers keep their capacity.
-#include "engine/backend/sdl/GlObjects.h"
-#include "engine/backend/sdl/GlProgram.h"
+#include "engine/backend/gles3/GlObjects.h"
+#include "engine/backend/gles3/GlProgram.h"
 #include "engine/core/Math.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 class UiBatch {
 public:
@@ -91,4 +91,4 @@ private:
     Mode mode_ = kShape;
 };
 
-} // namespace engine::sdl
+} // namespace engine::gles3

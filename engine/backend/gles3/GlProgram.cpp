@@ -1,10 +1,10 @@
-#include "engine/backend/sdl/GlProgram.h"
+#include "engine/backend/gles3/GlProgram.h"
 
 #include <GLES3/gl3.h>
 
 #include <vector>
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 namespace {
 std::string Log(GLuint object, bool program) {
@@ -88,4 +88,4 @@ void GlProgram::Use() const {
     glUseProgram(program_);
 }
 
-} // namespace engine::sdl
+} // namespace engine::gles3

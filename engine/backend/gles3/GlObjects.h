@@ -3,7 +3,7 @@
 // buffers refilled every frame, and textures uploaded whole.
 #include <cstddef>
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 // A vertex array with one vertex and one index buffer. Create binds all three.
 struct GlBuffers {
@@ -23,4 +23,4 @@ void StreamBuffer(unsigned target, std::size_t& capacity, const void* data, std:
 void UploadTexture(unsigned& texture, int internalFormat, unsigned format, int width, int height,
                    const void* pixels);
 
-} // namespace engine::sdl
+} // namespace engine::gles3

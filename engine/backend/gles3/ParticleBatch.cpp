@@ -1,7 +1,7 @@
-#include "engine/backend/sdl/ParticleBatch.h"
+#include "engine/backend/gles3/ParticleBatch.h"
 
-#include "engine/backend/sdl/GlObjects.h"
-#include "engine/backend/sdl/Shaders.h"
+#include "engine/backend/gles3/GlObjects.h"
+#include "engine/backend/gles3/Shaders.h"
 
 #include <GLES3/gl3.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 bool ParticleBatch::Init(std::string& error) {
     if (!program_.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error))
@@ -93,4 +93,4 @@ int ParticleBatch::End() {
     return draws_;
 }
 
-} // namespace engine::sdl
+} // namespace engine::gles3

@@ -4,7 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Sprite.h"
 
-namespace engine::sdl {
+namespace engine::gles3 {
 
 // The icon set is declared with the sprites (engine/ui/Sprite.h); this file draws it.
 using Icon = SpriteIcon;
@@ -13,4 +13,4 @@ using Icon = SpriteIcon;
 // both axes, y pointing down as on screen. Negative inside.
 float IconDistance(Icon icon, Vector2 p);
 
-} // namespace engine::sdl
+} // namespace engine::gles3
