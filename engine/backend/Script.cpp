@@ -134,6 +134,11 @@ const CommandSpec* FindCommand(std::string_view verb) {
 } // namespace
 
 ScriptParse ParseScript(std::string_view text) {
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of the
+    // first command.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
     ScriptParse result;
     int lineNumber = 0;
     std::size_t start = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// The automation script: one command a line, `#` starts a comment.
+// The automation script: one command a line, `#` starts a comment; a UTF-8 byte-order mark at
+// the start is skipped.
 //   wait SECONDS | frames N | tap X Y | down X Y | move X Y | up X Y | click NAME | key NAME
 //   pause | resume | focus 0|1 | quit | dump | screenshot FILE
 // The whole script is parsed before anything runs, so a bad line stops the run before it has

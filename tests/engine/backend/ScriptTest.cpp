@@ -29,6 +29,19 @@ TEST(ScriptParsing, EveryCommandAndCommentsAndBlankLines) {
     EXPECT_EQ(p.commands[14].kind, K::Quit);
 }
 
+TEST(ScriptParsing, AByteOrderMarkIsSkippedOnlyAtTheStart) {
+    const std::string bom = "\xEF\xBB\xBF";
+    auto p = ParseScript(bom + "wait 1\ndump\n");
+    ASSERT_TRUE(p.ok()) << p.error;
+    ASSERT_EQ(p.commands.size(), 2u);
+    EXPECT_EQ(p.commands[0].kind, ScriptCommand::Kind::Wait);
+    EXPECT_EQ(p.commands[0].line, 1);
+
+    p = ParseScript("dump\n" + bom + "wait 1\n");
+    ASSERT_FALSE(p.ok());
+    EXPECT_EQ(p.error, "line 2: " + bom + "wait 1: unknown command");
+}
+
 TEST(ScriptParsing, MalformedLinesNameTheLine) {
     struct Case {
         const char* script;
