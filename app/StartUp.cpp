@@ -2,6 +2,7 @@
 
 #include "app/SaveReport.h"
 #include "content/builders/Content.h"
+#include "engine/backend/ScriptRunner.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/files/Files.h"
@@ -59,11 +60,17 @@ std::optional<int> ReadScript(const CommandLine& options, Request& request) {
     engine::ScriptParse parse = engine::ParseScript(text);
     if (!parse.ok())
         return Fail(2, "script " + parse.error);
-    if (options.headless)
-        for (const auto& c : parse.commands)
-            if (c.kind == engine::ScriptCommand::Kind::Screenshot)
-                return Fail(2, "line " + std::to_string(c.line) +
-                                   ": screenshot needs the on-screen backend; run without --headless");
+    for (const auto& c : parse.commands) {
+        if (c.kind != engine::ScriptCommand::Kind::Screenshot)
+            continue;
+        if (options.headless)
+            return Fail(2, "line " + std::to_string(c.line) +
+                               ": screenshot needs the on-screen backend; run without --headless");
+        if (const std::string problem = engine::ScriptRunner::ScreenshotFolderProblem(c.text);
+            !problem.empty())
+            return Fail(2, "line " + std::to_string(c.line) + ": screenshot " +
+                               engine::TextExcerpt(c.text, 200) + ": " + problem);
+    }
     request.script = std::move(parse.commands);
     return std::nullopt;
 }

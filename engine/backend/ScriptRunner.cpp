@@ -8,12 +8,27 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 
 namespace engine {
 
 long long ScriptRunner::FramesFor(double seconds) {
     return static_cast<long long>(std::ceil(seconds * 60.0 - 1e-6));
+}
+
+std::string ScriptRunner::ScreenshotFolderProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(path).parent_path();
+    if (folder.empty())
+        return {};
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (!fs::exists(status))
+        return "the folder " + TextExcerpt(folder.string(), 200) + " does not exist";
+    if (!fs::is_directory(status))
+        return TextExcerpt(folder.string(), 200) + " is not a folder";
+    return {};
 }
 
 ScriptOutcome ScriptRunner::Run(const std::vector<ScriptCommand>& commands, ScriptFrontend& frontend,
@@ -86,6 +101,11 @@ ScriptOutcome ScriptRunner::Run(const std::vector<ScriptCommand>& commands, Scri
             out << Automation::Dump().dump() << '\n' << std::flush;
             break;
         case K::Screenshot:
+            if (const std::string problem = ScreenshotFolderProblem(c.text); !problem.empty()) {
+                err << "line " << c.line << ": screenshot " << TextExcerpt(c.text, 200) << ": " << problem
+                    << '\n';
+                return {2, false};
+            }
             if (!frontend.Screenshot(c.text, err))
                 return {2, false};
             break;

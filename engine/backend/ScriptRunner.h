@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 namespace engine {
 
@@ -26,12 +27,16 @@ struct ScriptOutcome {
 class ScriptRunner {
 public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
-    // Exit codes: 0 done, 2 a command that cannot run here, 3 a click on an unknown or
+    // Exit codes: 0 done, 2 a command that cannot run here (a screenshot into a folder that is
+    // not there, or that cannot be written), 3 a click on an unknown or
     // inactive UI object. Ends with quit notifications when the script ends or says quit.
     static ScriptOutcome Run(const std::vector<ScriptCommand>& commands, ScriptFrontend& frontend,
                              std::ostream& out, std::ostream& err);
     // Frames that `wait SECONDS` runs.
     static long long FramesFor(double seconds);
+    // Why a screenshot cannot be written to `path`: its folder is missing or is not a folder
+    // (screenshots never make folders); empty when it can.
+    static std::string ScreenshotFolderProblem(const std::string& path);
 };
 
 } // namespace engine

@@ -31,6 +31,16 @@ printf 'screenshot %s/a.png\ndump\n' "$work/game.png" >"$work/badshot.txt"
 expect_status 2 "screenshot into a file's path" "$exe" --data-dir "$data" --script "$work/badshot.txt"
 expect_in "$work/err" "$work/game.png/a.png" "the failed screenshot is named"
 
+# A screenshot into a folder that is not there is a bad line: refused before anything runs
+# (no data folder made), the folder named and not made either.
+printf 'frames 1\nscreenshot %s\n' "$work/no/such/shot.png" >"$work/noshot.txt"
+expect_status 2 "screenshot into a missing folder" "$exe" --data-dir "$work/untouched" --script "$work/noshot.txt"
+expect_in "$work/err" "the folder $work/no/such does not exist" "the missing folder is named"
+expect_one_error_line "screenshot into a missing folder"
+if [ -e "$work/no" ] || [ -e "$work/untouched" ]; then
+  echo "FAIL: a screenshot into a missing folder made a folder"; failures=$((failures + 1))
+fi
+
 # An empty XDG_DATA_HOME counts as unset: the folder goes under HOME, as headless runs have it.
 printf 'frames 1\n' >"$work/one.txt"
 expect_status 0 "empty XDG_DATA_HOME on screen" env XDG_DATA_HOME= HOME="$work/home" "$exe" --script "$work/one.txt"

@@ -1,7 +1,13 @@
 #include "engine/backend/Script.h"
 #include "engine/backend/ScriptRunner.h"
 
+#include "engine/files/Files.h"
+#include "tests/support/EngineTest.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
 
 using namespace engine;
 
@@ -120,6 +126,48 @@ TEST(ScriptParsing, AnErrorQuotesAShortEscapedPrefixOfTheLine) {
     p = ParseScript("tap " + std::string(3000, '9') + " 1");
     ASSERT_FALSE(p.ok());
     EXPECT_LT(p.error.size(), 200u);
+}
+
+// Screenshots go only into folders that are there: a missing folder stops the script with
+// status 2, naming it, and is not made (nor one above it).
+class ScreenshotFolders : public testing_support::EngineTest {
+protected:
+    struct Frontend : ScriptFrontend {
+        std::vector<std::string> shots;
+        void Frame() override {}
+        bool Screenshot(const std::string& path, std::ostream&) override {
+            shots.push_back(path);
+            return true;
+        }
+        bool CanScreenshot() const override { return true; }
+    };
+};
+
+TEST_F(ScreenshotFolders, AMissingFolderOrAFileInItsPlaceStopsTheScript) {
+    const std::string blocker = Files::Join(TempDir(), "file");
+    ASSERT_TRUE(Files::WriteAllText(blocker, "not a folder"));
+    struct Case {
+        std::string path;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {TempDir() + "/missing/deeper/a.png", "the folder " + TempDir() + "/missing/deeper does not exist"},
+        {blocker + "/a.png", blocker + " is not a folder"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed =
+            ParseScript("screenshot " + TempDir() + "/ok.png\nscreenshot " + c.path + "\ndump\n");
+        ASSERT_TRUE(parsed.ok());
+        EXPECT_EQ(ScriptRunner::ScreenshotFolderProblem(c.path), c.problem);
+        Frontend frontend;
+        std::ostringstream out, err;
+        EXPECT_EQ(ScriptRunner::Run(parsed.commands, frontend, out, err).exitCode, 2);
+        EXPECT_EQ(err.str(), "line 2: screenshot " + c.path + ": " + c.problem + "\n");
+        EXPECT_EQ(frontend.shots, std::vector<std::string>{TempDir() + "/ok.png"});
+        EXPECT_TRUE(out.str().empty()) << "nothing after the failed command runs";
+    }
+    EXPECT_FALSE(std::filesystem::exists(TempDir() + "/missing"));
+    EXPECT_EQ(ScriptRunner::ScreenshotFolderProblem("here.png"), "") << "the working folder";
 }
 
 } // namespace

@@ -163,7 +163,7 @@ TEST_F(Screen, TheGameQuittingEndsTheRealTimeLoop) {
 
 TEST_F(Screen, AScriptWritesScreenshotsOfTheFrame) {
     AddListener();
-    const std::string shot = Files::Join(Files::Join(TempDir(), "shots"), "a.png");
+    const std::string shot = Files::Join(TempDir(), "a.png");
     const auto parsed = ParseScript("frames 2\nscreenshot " + shot + "\nframes 1\n");
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     std::ostringstream out, err;
