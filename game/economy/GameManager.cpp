@@ -1,6 +1,5 @@
 #include "game/economy/GameManager.h"
 
-#include "game/economy/Level.h"
 #include "game/economy/LevelsManager.h"
 #include "game/economy/MoneyManager.h"
 #include "game/foundation/GameConfigSO.h"
@@ -11,19 +10,6 @@
 #include <stdexcept>
 
 using Tovalin::Saves::Saves;
-
-namespace {
-
-// The sculpture of the level the levels manager has made current.
-SculptureCore* CurrentSculpture() {
-    if (LevelsManager* levels = LevelsManager::Instance())
-        if (Level* level = levels->CurrentLevel.Get())
-            if (SculptureCore* sculpture = level->Sculpture.Get())
-                return sculpture;
-    return SculptureCore::Instance();
-}
-
-} // namespace
 
 GameConfigSO& GameManager::Data() const {
     if (!_data)
@@ -37,7 +23,7 @@ void GameManager::Start() {
         return;
     const GameConfigSO& config = Data();
     if (!config.Debug() && !Saves::GameStarted() && Saves::CoinsOnLevel() == 0) {
-        if (SculptureCore* sculpture = CurrentSculpture())
+        if (SculptureCore* sculpture = LevelsManager::CurrentSculpture())
             money->SetMoney(sculpture->Data().UpgradeCostPart.at(0));
     } else if (config.Debug()) {
         money->SetMoney(config.Money());

@@ -24,6 +24,12 @@ void UpdateMoneyType() {
 
 } // namespace
 
+SculptureCore* LevelsManager::CurrentSculpture() {
+    const LevelsManager* levels = Instance();
+    const Level* level = levels ? levels->CurrentLevel.Get() : nullptr;
+    return level ? level->Sculpture.Get() : nullptr;
+}
+
 void LevelsManager::Awake() {
     SingleReference::Awake();
     if (_data && _data->Debug())
@@ -70,8 +76,7 @@ void LevelsManager::ChangeLevel(int level) {
         return;
     record.LevelUnlocked = true;
     Saves::Data(record);
-    Level* current = CurrentLevel.Get();
-    SculptureCore* sculpture = current ? current->Sculpture.Get() : nullptr;
+    const SculptureCore* sculpture = CurrentSculpture();
     if (MoneyManager* money = MoneyManager::Instance(); money && sculpture)
         money->SetMoney(sculpture->Data().UpgradeCostPart.at(0));
     AnalyticsEvents::SculpturePurchased();

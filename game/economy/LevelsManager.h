@@ -16,6 +16,7 @@ class Transform;
 } // namespace engine
 class GameConfigSO;
 class Level;
+class SculptureCore;
 
 class LevelsManager : public ORVIK::Common::SingleReference<LevelsManager> {
 public:
@@ -36,6 +37,11 @@ public:
     engine::Ref<Level> CurrentLevel;
 
     const std::vector<const engine::Template*>& Levels() const { return _levels; }
+
+    // The sculpture of the current level instance, inactive or not; null while no levels
+    // manager is on the scene or it has no level. The new level's sculpture registers as
+    // SculptureCore::Instance() while LoadLevel creates it, so the two agree from then on.
+    static SculptureCore* CurrentSculpture();
 
     void Awake() override;
 

@@ -5,13 +5,11 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/economy/Level.h"
 #include "game/economy/LevelsManager.h"
 #include "game/economy/MoneyManager.h"
 #include "game/foundation/NumberPattern.h"
 #include "game/foundation/Saves.h"
 #include "game/foundation/UITools.h"
-#include "game/interface/Interface.h"
 #include "game/interface/RwButton.h"
 #include "game/sculptures/SculptureCore.h"
 #include "game/services/AdsController.h"
@@ -21,17 +19,6 @@
 using Tovalin::Saves::Saves;
 
 namespace {
-
-UpgradesWindow* Window() {
-    Interface* ui = Interface::Instance();
-    return ui ? ui->_windows.Upgrades.Get() : nullptr;
-}
-
-SculptureCore* CurrentSculpture() {
-    LevelsManager* levels = LevelsManager::Instance();
-    Level* level = levels ? levels->CurrentLevel.Get() : nullptr;
-    return level ? level->Sculpture.Get() : nullptr;
-}
 
 // A rewarded video can be offered: one is ready and the first interstitial has been shown.
 bool RewardedOffered() {
@@ -68,7 +55,7 @@ std::uint64_t UpgradesItem::GetCost() const {
 bool UpgradesItem::LevelIsMax() const {
     if (_type != UpgradeType::Parts)
         return false;
-    const SculptureCore* sculpture = CurrentSculpture();
+    const SculptureCore* sculpture = LevelsManager::CurrentSculpture();
     return !sculpture || !sculpture->CanAddPart();
 }
 
@@ -109,7 +96,7 @@ void UpgradesItem::UpdateInfo() {
         offerReward = !affordable && !isMax;
         break;
     case UpgradeType::Merge: {
-        const SculptureCore* sculpture = CurrentSculpture();
+        const SculptureCore* sculpture = LevelsManager::CurrentSculpture();
         const bool canMerge = sculpture && sculpture->CanMerge();
         buyable = affordable && canMerge;
         offerReward = !affordable && canMerge;
@@ -125,7 +112,7 @@ void UpgradesItem::UpdateInfo() {
 }
 
 bool UpgradesItem::Upgrade() {
-    SculptureCore* sculpture = CurrentSculpture();
+    SculptureCore* sculpture = LevelsManager::CurrentSculpture();
     if (_type == UpgradeType::Merge) {
         if (!sculpture || !sculpture->StartMergingParts())
             return false;
@@ -180,7 +167,7 @@ void UpgradesItem::Rise() {
     if (engine::Animator* animator = _myAnimator.Get())
         animator->SetTrigger("Bounce");
     engine::Haptics::LightImpact();
-    if (UpgradesWindow* window = Window())
+    if (UpgradesWindow* window = UpgradesWindow::Current())
         window->OnUpgrade.Invoke(_type);
 }
 
@@ -198,11 +185,11 @@ void UpgradesItem::Start() {
     }
     if (MoneyManager* money = MoneyManager::Instance())
         money->OnMoneyChange.Add(this, &UpgradesItem::UpdateInfo);
-    if (SculptureCore* sculpture = CurrentSculpture()) {
+    if (SculptureCore* sculpture = LevelsManager::CurrentSculpture()) {
         sculpture->OnMergeFinished.Add(this, &UpgradesItem::HandleMerge);
         sculpture->OnSculptureDestroyed.Add(this, &UpgradesItem::HandleSculptureDestroy);
     }
-    if (UpgradesWindow* window = Window())
+    if (UpgradesWindow* window = UpgradesWindow::Current())
         window->OnUpgrade.Add(this, &UpgradesItem::HandleUpgrade);
     if (RwButton* reward = _rwButton.Get())
         reward->OnButtonClick.Add(this, &UpgradesItem::TryUnlockForRewarded);
@@ -210,7 +197,7 @@ void UpgradesItem::Start() {
 
 void UpgradesItem::HandleLevelChanged() {
     UpdateInfo();
-    if (SculptureCore* sculpture = CurrentSculpture())
+    if (SculptureCore* sculpture = LevelsManager::CurrentSculpture())
         sculpture->OnMergeFinished.Add(this, &UpgradesItem::HandleMerge);
     if (!gameObject()->activeInHierarchy())
         return;

@@ -1,6 +1,5 @@
 #include "game/economy/UpgradesWindow.h"
 
-#include "game/economy/Level.h"
 #include "game/economy/LevelsManager.h"
 #include "game/foundation/Saves.h"
 #include "game/foundation/SculptureDataSO.h"
@@ -10,14 +9,12 @@
 #include <algorithm>
 
 UpgradesWindow* UpgradesWindow::Current() {
-    Interface* ui = Interface::Instance();
+    const Interface* ui = Interface::Instance();
     return ui ? ui->Windows().Upgrades.Get() : nullptr;
 }
 
 std::uint64_t UpgradesWindow::GetUpgradeCost(UpgradeType type, int level) {
-    const LevelsManager* levels = LevelsManager::Instance();
-    const Level* current = levels ? levels->CurrentLevel.Get() : nullptr;
-    const SculptureCore* sculpture = current ? current->Sculpture.Get() : nullptr;
+    const SculptureCore* sculpture = LevelsManager::CurrentSculpture();
     if (!sculpture)
         return 0;
     const SculptureDataSO& data = sculpture->Data();

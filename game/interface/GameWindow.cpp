@@ -20,11 +20,6 @@ using Tovalin::Saves::Saves;
 
 namespace {
 
-UpgradesWindow* Upgrades() {
-    Interface* ui = Interface::Instance();
-    return ui ? ui->_windows.Upgrades.Get() : nullptr;
-}
-
 bool IncomePastNextMapThreshold() {
     const GameManager* game = GameManager::Instance();
     return game && UpgradesWindow::CurrentUpgrades().Income > game->Data().IncomeLevelForNextMap();
@@ -36,6 +31,11 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool value) {
 }
 
 } // namespace
+
+GameWindow* GameWindow::Current() {
+    const Interface* ui = Interface::Instance();
+    return ui ? ui->Windows().Game.Get() : nullptr;
+}
 
 void GameWindow::Start() {
     if (Saves::Level() == 0)
@@ -175,11 +175,11 @@ engine::Routine GameWindow::TutorialRoutine() {
 }
 
 void GameWindow::SubscribeUpgrade() {
-    if (UpgradesWindow* upgrades = Upgrades())
+    if (UpgradesWindow* upgrades = UpgradesWindow::Current())
         upgrades->OnUpgrade.Add(this, &GameWindow::HandleUpgrade);
 }
 
 void GameWindow::UnsubscribeUpgrade() {
-    if (UpgradesWindow* upgrades = Upgrades())
+    if (UpgradesWindow* upgrades = UpgradesWindow::Current())
         upgrades->OnUpgrade.Remove(this, &GameWindow::HandleUpgrade);
 }

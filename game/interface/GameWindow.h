@@ -47,6 +47,9 @@ public:
     // The labels spawned by this window and not yet given back.
     const std::vector<engine::Ref<engine::GameObject>>& ActiveLabels() const { return _activeLabels; }
 
+    // The game window of the interface on the scene; null while there is none.
+    static GameWindow* Current();
+
     void Start() override;
 
 private:

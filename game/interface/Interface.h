@@ -29,7 +29,7 @@ public:
     // Nothing in the game sets Game or Menu; the complete and fail windows set End.
     StatusOfGame GameStatus = StatusOfGame::Menu;
 
-    WindowsPreset Windows() const { return _windows; }
+    const WindowsPreset& Windows() const { return _windows; }
     // Kept for the platforms that ask; it has no effect here.
     void RequestTrackingPermission() {}
 

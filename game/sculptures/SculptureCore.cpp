@@ -20,7 +20,6 @@
 #include "game/foundation/UITools.h"
 #include "game/interface/GameWindow.h"
 #include "game/interface/IncomeCounter.h"
-#include "game/interface/Interface.h"
 #include "game/presentation/CameraManager.h"
 #include "game/presentation/ParticlesManager.h"
 #include "game/sculptures/SculpturePart.h"
@@ -47,18 +46,8 @@ const Tovalin::Saves::DataPreset& CurrentRecord() {
     return Saves::Datas()[static_cast<std::size_t>(Saves::Level())];
 }
 
-GameWindow* TheGameWindow() {
-    Interface* ui = Interface::Instance();
-    return ui ? ui->_windows.Game.Get() : nullptr;
-}
-
-UpgradesWindow* TheUpgradesWindow() {
-    Interface* ui = Interface::Instance();
-    return ui ? ui->_windows.Upgrades.Get() : nullptr;
-}
-
 void ShowIncomeLabel(std::uint64_t value, const engine::Vector3& point) {
-    if (GameWindow* window = TheGameWindow())
+    if (GameWindow* window = GameWindow::Current())
         window->ShowIncomeLabel(value, point);
 }
 
@@ -107,7 +96,7 @@ void SculptureCore::Awake() {
 }
 
 void SculptureCore::Start() {
-    if (UpgradesWindow* upgrades = TheUpgradesWindow())
+    if (UpgradesWindow* upgrades = UpgradesWindow::Current())
         upgrades->OnUpgrade.Add(this, &SculptureCore::HandleUpgrade);
     partsRebuilt_ = true;
     InitParts();
@@ -128,7 +117,7 @@ void SculptureCore::Update() {
 
 void SculptureCore::OnDestroy() {
     OnSculptureDestroyed.Invoke(this);
-    if (UpgradesWindow* upgrades = TheUpgradesWindow())
+    if (UpgradesWindow* upgrades = UpgradesWindow::Current())
         upgrades->OnUpgrade.Remove(this, &SculptureCore::HandleUpgrade);
 }
 
@@ -337,7 +326,7 @@ engine::Routine SculptureCore::BottleNeckCheck() {
         engine::Destroy(part->gameObject());
     }
     rescuePartsToCome_ = kRescueParts;
-    if (GameWindow* window = TheGameWindow())
+    if (GameWindow* window = GameWindow::Current())
         window->ShowConfetti();
     co_await engine::WaitForSeconds(1.0f);
 
@@ -484,7 +473,7 @@ void SculptureCore::HandleUpgrade(UpgradesWindow::UpgradeType upgradeType) {
                 if (engine::ParticleSystem* effect =
                         particles->PlayParticleOnce(Particles::RingsBaseUpgrade, point))
                     ParticlesManager::EffectObject(effect)->transform()->SetParent(_base->transform(), true);
-            if (GameWindow* window = TheGameWindow())
+            if (GameWindow* window = GameWindow::Current())
                 window->ShowLevelUpLabel(point);
         }
     }

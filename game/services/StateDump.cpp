@@ -143,7 +143,7 @@ Json UiSection() {
     const Interface* ui = Interface::Instance();
     if (!ui)
         return nullptr;
-    const WindowsPreset windows = ui->Windows();
+    const WindowsPreset& windows = ui->Windows();
     const GameWindow* game = windows.Game.Get();
     Json out = Json::object();
     const MoneyHolder* money = MoneyHolder::Instance();

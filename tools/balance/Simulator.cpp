@@ -22,7 +22,6 @@
 #include "game/economy/UpgradesWindow.h"
 #include "game/foundation/Saves.h"
 #include "game/interface/GameWindow.h"
-#include "game/interface/Interface.h"
 #include "game/interface/RwButton.h"
 #include "game/sculptures/SculptureCore.h"
 
@@ -172,10 +171,11 @@ bool Session::WaitForGameScene() {
 }
 
 void Session::Subscribe() {
-    Interface* ui = Interface::Instance();
+    UpgradesWindow* upgrades = UpgradesWindow::Current();
+    const GameWindow* window = GameWindow::Current();
     MoneyManager* money = MoneyManager::Instance();
     LevelsManager* levels = LevelsManager::Instance();
-    if (!ui || !ui->_windows.Upgrades || !ui->_windows.Game || !money || !levels) {
+    if (!upgrades || !window || !money || !levels) {
         run_.error = "the game scene has no interface, money manager or levels manager";
         return;
     }
@@ -184,12 +184,11 @@ void Session::Subscribe() {
         if (index < items_.size())
             items_[index] = engine::Ref<UpgradesItem>(item);
     }
-    nextMap_ = ui->_windows.Game->_nextMapButton;
+    nextMap_ = window->_nextMapButton;
     lastCoins_ = Saves::CoinsOnLevel();
     // The game gives a new player the first part's price in the scene's first frame.
     settingMoney_ = true;
 
-    UpgradesWindow* upgrades = ui->_windows.Upgrades.Get();
     upgrades->OnUpgrade.Add(upgrades, [this](UpgradeType type) {
         const Event::Kind kind = type == UpgradeType::Parts    ? Event::Kind::Part
                                  : type == UpgradeType::Income ? Event::Kind::Income
