@@ -26,7 +26,6 @@ public:
     void HandleMoneyChange();
 
     int TargetLevel() const { return _targetLevel; }
-    std::uint64_t UnlockCost() const { return _unlockCost; }
     bool IsActive() const { return _isActive; }
     bool Unlocked() const { return _unlocked; }
     // Whether its buttons can be clicked now.

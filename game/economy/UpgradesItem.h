@@ -53,8 +53,6 @@ private:
     // The level rise and its feedback and broadcast.
     void Rise();
     void RewardAction();
-    void ListenToSculpture(SculptureCore* sculpture);
-    void StopListeningToSculpture(SculptureCore* sculpture);
 
     void HandleLevelChanged();
     void HandleNewLevelUnlocked() {}

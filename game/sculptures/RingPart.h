@@ -54,7 +54,6 @@ public:
     void SetRadius(float r);
     // The band's renderer: the top material in slot 0, the underside in slots 1 and 2.
     engine::MeshRenderer* MyRenderer() const;
-    const PillarPreset& Pillars() const { return _pillars; }
 
     // The band path's point k for radius r: the first at 20 degrees, RING_SEGMENTS points
     // 18 degrees apart, in the ring's own space.

@@ -112,6 +112,7 @@ void SculptureCore::Update() {
             glm::distance(_lastClickPoint, engine::Input::mousePosition()) < TAP_DISTANCE)
             Accelerate();
     }
+    // Called for its side effect: the variants redraw the income counter from the sum.
     CalculateIncomePerSec();
 }
 

@@ -42,10 +42,6 @@ public:
     void InitializeOrvikSDK();
     void UpdateProgressView(float value);
 
-    // Whether the SDK object has been switched on.
-    bool SdkInitialized() const { return _sdkInitialized; }
-    // True once the loader gave up waiting for the ad layer.
-    bool AdLayerTimedOut() const { return _adLayerTimedOut; }
     // The value the progress bar shows.
     float ShownProgress() const { return _shownProgress; }
 

@@ -31,8 +31,6 @@ public:
     void OnApplicationFocus(bool focused) override;
     void OnApplicationPause(bool paused) override;
 
-    bool IsCalculatingTimer() const { return _isCalculatingTimer; }
-
     // The current UTC time; tests set a clock of their own (empty restores the system clock).
     static void SetClock(Clock clock);
     static TimePoint UtcNow();
