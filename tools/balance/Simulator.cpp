@@ -85,6 +85,8 @@ private:
     Run& run_;
     engine::HeadlessBackend backend_;
     std::int64_t gameFrame_ = -1;
+    // Set once onFrame has asked for the end.
+    bool stopped_ = false;
 
     std::array<engine::Ref<UpgradesItem>, 3> items_;
     std::array<bool, 3> offered_{};
@@ -110,6 +112,8 @@ void Session::Frame() {
     if (gameFrame_ < 0)
         return;
     Watch();
+    if (options_.onFrame && !stopped_ && !options_.onFrame(PlayTime()))
+        stopped_ = true;
     if ((run_.frames - gameFrame_) % kFramesPerSecond == 0) {
         Sample sample;
         sample.time = PlayTime();
@@ -281,13 +285,13 @@ bool Session::Buy() {
 }
 
 void Session::PlayActive(std::int64_t endFrame) {
-    while (run_.frames < endFrame) {
+    while (run_.frames < endFrame && !stopped_) {
         if (HandleAd())
             continue;
         const std::int64_t phase = (run_.frames - gameFrame_) % kTapPeriod;
         if (phase == 0) {
             TapSculpture();
-        } else if (phase == kBuyOffset) {
+        } else if (phase == kBuyOffset && options_.buy) {
             if (!Buy())
                 Frame();
         } else {
@@ -298,7 +302,7 @@ void Session::PlayActive(std::int64_t endFrame) {
 
 void Session::PlayIdle(std::int64_t endFrame) {
     std::int64_t nextCheckIn = gameFrame_;
-    while (run_.frames < endFrame) {
+    while (run_.frames < endFrame && !stopped_) {
         if (run_.frames < nextCheckIn) {
             Frame();
             continue;
@@ -306,9 +310,11 @@ void Session::PlayIdle(std::int64_t endFrame) {
         // At the phone: close the ad, then buy until nothing more can be bought (a merge in
         // progress is waited for).
         const std::int64_t until = std::min(endFrame, run_.frames + kCheckInLimit);
-        while (run_.frames < until) {
+        while (run_.frames < until && !stopped_) {
             if (HandleAd())
                 continue;
+            if (!options_.buy)
+                break;
             if (Busy()) {
                 Frame();
                 continue;
@@ -322,8 +328,8 @@ void Session::PlayIdle(std::int64_t endFrame) {
 
 void Session::Play() {
     engine::Application::isPlaying = true;
-    engine::Screen::width = 1080;
-    engine::Screen::height = 1920;
+    engine::Screen::width = options_.screenWidth;
+    engine::Screen::height = options_.screenHeight;
     engine::PlayerPrefs::Load();
     engine::SceneManager::LoadScene(0);
     if (WaitForGameScene() && run_.error.empty()) {
@@ -366,6 +372,24 @@ std::string PrepareDataDir(const Options& options, bool& temporary, std::string&
     return options.dataDir;
 }
 
+// The save to start from, copied into the run's (empty) data folder.
+bool CopyStartingSave(const Options& options, const std::string& dataDir, std::string& error) {
+    namespace fs = std::filesystem;
+    if (options.startFrom.empty())
+        return true;
+    std::error_code ec;
+    if (!fs::is_directory(options.startFrom, ec)) {
+        error = "the save to start from, " + options.startFrom + ", is not a folder";
+        return false;
+    }
+    fs::copy(options.startFrom, dataDir, fs::copy_options::recursive, ec);
+    if (ec) {
+        error = "cannot copy the save " + options.startFrom + " to " + dataDir + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const char* StrategyName(Strategy strategy) {
@@ -379,6 +403,13 @@ Run Simulate(const Options& options) {
     const std::string dataDir = PrepareDataDir(options, temporary, run.error);
     if (!run.error.empty())
         return run;
+    if (!CopyStartingSave(options, dataDir, run.error)) {
+        if (temporary) {
+            std::error_code ec;
+            std::filesystem::remove_all(dataDir, ec);
+        }
+        return run;
+    }
 
     engine::Debug::Sink previousSink;
     if (!options.log)

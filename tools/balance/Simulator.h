@@ -18,10 +18,11 @@
 // A bot buys only what the interface lets a player buy (interactable buttons), so prices,
 // limits and rewards are the game's own. It never takes a rewarded video.
 //
-// A run starts from a fresh data folder (the first session of a new player) and is a pure
-// function of its options: the engine's random numbers and the simulated ad network are seeded
-// from `seed`, and time is the virtual clock's.
+// A run starts from a fresh data folder (the first session of a new player), or from a copy of
+// a saved one (startFrom), and is a pure function of its options: the engine's random numbers and the
+// simulated ad network are seeded from `seed`, and time is the virtual clock's.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,17 @@ struct Options {
     std::string dataDir;
     // Pass the engine log through to standard error (silent otherwise).
     bool log = false;
+    // The screen the game lays itself out for, in pixels.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    // A data folder to start from: it is copied into the run's data folder (and left as it
+    // is), so that the run plays on from that save. Empty: a new player's first launch.
+    std::string startFrom;
+    // When false the bot buys nothing: the active bot only taps, either bot closes ads.
+    bool buy = true;
+    // Called after every frame of play, from the game scene's first frame on, with the play
+    // time in seconds; returning false ends the run after that frame.
+    std::function<bool(double playSeconds)> onFrame;
 };
 
 // What the bot saw happen, in time order.

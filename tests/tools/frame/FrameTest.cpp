@@ -1,0 +1,168 @@
+#include "tools/frame/Masks.h"
+#include "tools/frame/Measure.h"
+#include "tools/frame/Snapshots.h"
+#include "tools/frame/Tool.h"
+
+#include "tests/support/ContentFiles.h"
+#include "tests/support/EngineTest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vector2;
+
+// --- the masks ---
+
+TEST(MasksTest, ASculptureTriangleFillsItsAreaAndBounds) {
+    frame::Masks masks(200, 100);
+    // Wound either way, a triangle fills the pixels whose centres it holds.
+    masks.FillSculpture({10, 10}, {110, 10}, {10, 90});
+    masks.FillSculpture({150, 20}, {150, 60}, {190, 20});
+    const frame::FrameFigures f = masks.Figures();
+    EXPECT_NEAR(static_cast<double>(f.silhouette), 100 * 80 / 2 + 40 * 40 / 2, 150);
+    EXPECT_EQ(f.visible, f.silhouette);
+    EXPECT_EQ(f.bounds.left, 10);
+    EXPECT_EQ(f.bounds.top, 10);
+    EXPECT_EQ(f.bounds.right, 190);
+    EXPECT_EQ(f.bounds.bottom, 90);
+    EXPECT_EQ(f.Cover(), 0.0);
+}
+
+TEST(MasksTest, LabelsCoverByTheirOpacityAndTheInterfaceHides) {
+    frame::Masks masks(100, 100);
+    masks.FillSculpture({0, 0}, {100, 0}, {100, 100});
+    masks.FillSculpture({0, 0}, {100, 100}, {0, 100});
+    ASSERT_EQ(masks.Figures().silhouette, 100 * 100);
+
+    // Two half-opaque labels over the same quarter hide three quarters of it.
+    const Vector2 quarter[4] = {{0, 0}, {50, 0}, {50, 50}, {0, 50}};
+    masks.FillLabel(quarter, 0.5f);
+    masks.FillLabel(quarter, 0.5f);
+    EXPECT_NEAR(masks.Figures().Cover(), 0.25 * 0.75, 1e-6);
+
+    // The card over the lower half: what is under it is not seen, labels or not.
+    const Vector2 card[4] = {{0, 50}, {100, 50}, {100, 100}, {0, 100}};
+    masks.FillInterface(card);
+    const frame::FrameFigures f = masks.Figures();
+    EXPECT_EQ(f.visible, 100 * 50);
+    EXPECT_NEAR(f.Cover(), 0.5 * 0.75, 1e-6);
+    EXPECT_EQ(f.bounds.bottom, 100) << "the silhouette's bounds are the sculpture's own";
+}
+
+// --- runs of the game ---
+
+class FrameToolTest : public testing_support::EngineTest {
+protected:
+    // A save on the first map with a grown sculpture, for a returning player.
+    std::string Save(const std::vector<int>& parts, int income) {
+        const std::string folder = TempDir() + "/save";
+        fs::create_directories(folder);
+        nlohmann::json prefs = {
+            {"GDPR", 1}, {"GameStarted", 1}, {"Level", 0}, {"TutorStep", 3}, {"Coins", "0"}};
+        std::ofstream(folder + "/prefs.json") << prefs.dump();
+        nlohmann::json record = {
+            {"SculptureParts", parts},
+            {"Upgrades", {{"Parts", parts.size() + 1}, {"Income", income}, {"Merge", 1}}},
+            {"LevelUnlocked", true}};
+        std::ofstream(folder + "/data") << record.dump() << '\n';
+        return folder;
+    }
+};
+
+TEST_F(FrameToolTest, AMeasuredRunSeesTheSculptureInTheBandAndItsLabels) {
+    frame::MeasureOptions options;
+    options.save = Save({3, 2, 2, 1, 1, 1}, 5);
+    options.width = 270;
+    options.height = 480;
+    options.settleSeconds = 1;
+    options.seconds = 4;
+    options.every = 2;
+    options.masksPng = TempDir() + "/masks.png";
+    const frame::Measurement m = frame::Measure(options);
+    ASSERT_EQ(m.error, "");
+    EXPECT_GT(m.frames, 100);
+    // The band lies between the counters at the top and the cards at the bottom.
+    EXPECT_GT(m.band.top, 0);
+    EXPECT_LT(m.band.bottom, 480);
+    EXPECT_GT(m.band.height(), 100);
+    EXPECT_GT(m.minFill, 0.1);
+    EXPECT_GE(m.meanFill, m.minFill);
+    EXPECT_GT(m.maxCover, 0.0) << "rings paying every cycle show labels over the sculpture";
+    EXPECT_LE(m.meanCover, m.maxCover);
+    EXPECT_LE(m.maxCover, 1.0);
+    EXPECT_TRUE(fs::file_size(options.masksPng) > 0);
+
+    // The save itself is left as it was.
+    std::ifstream data(options.save + "/data");
+    std::string line;
+    std::getline(data, line);
+    EXPECT_EQ(nlohmann::json::parse(line)["Upgrades"]["Income"], 5);
+}
+
+TEST_F(FrameToolTest, ASaveIsTakenWhenEachNextMapBecomesAffordable) {
+    // Two maps, the second for sale from the first income on.
+    const std::string content = TempDir() + "/content";
+    testing_support::CopyShippedContent(content);
+    for (int level = 2; fs::exists(content + "/Levels/Level_" + std::to_string(level) + ".json"); ++level)
+        fs::remove(content + "/Levels/Level_" + std::to_string(level) + ".json");
+    testing_support::EditContentFile(content, "Configs/GameConfig", [](nlohmann::ordered_json& j) {
+        j["_levelsUnlockCost"] = {30, 30};
+        j["_incomeLevelForNextMap"] = 0;
+    });
+
+    frame::SnapshotOptions options;
+    options.folder = TempDir() + "/saves";
+    options.contentDir = content;
+    options.mostSeconds = 600;
+    std::string error;
+    const auto made = frame::MakeSnapshots(options, error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].level, 0);
+    EXPECT_EQ(made[1].level, 1);
+    EXPECT_GT(made[1].playSeconds, made[0].playSeconds);
+    EXPECT_FALSE(fs::exists(options.folder + "/play")) << "the bot's own data folder is removed";
+
+    const auto read = frame::ReadSnapshots(options.folder, error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(read.size(), 2u);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].parts, made[i].parts);
+        EXPECT_EQ(read[i].incomeLevel, made[i].incomeLevel);
+        EXPECT_EQ(read[i].playSeconds, made[i].playSeconds);
+    }
+    // The first map's save holds the price of the next one.
+    std::ifstream prefs(read[0].folder + "/prefs.json");
+    EXPECT_GE(std::stoull(nlohmann::json::parse(prefs)["Coins"].get<std::string>()), 30u);
+    // Saves are never made over saves.
+    frame::MakeSnapshots(options, error);
+    EXPECT_NE(error.find("already holds saves"), std::string::npos) << error;
+}
+
+TEST(FrameToolArgumentsTest, BadOptionsAreRefusedBeforeAnythingRuns) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--maps", "0"}, "--maps: expected map numbers"},
+        {{"--maps", "1,x"}, "--maps: expected map numbers"},
+        {{"--only", "both"}, "--only: expected labels or framing"},
+        {{"--label-sizes", "1080"}, "--label-sizes: expected screen sizes"},
+        {{"--framing-sizes", "1080x2400,5x5"}, "--framing-sizes: expected screen sizes"},
+        {{"--seconds", "-1"}, "--seconds: expected seconds"},
+        {{"--every", "0"}, "--every: expected a whole number"},
+        {{"--saves"}, "--saves needs a value"},
+        {{"--fast"}, "unknown option \"--fast\""},
+    };
+    for (const auto& [args, message] : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(frame::RunTool(args, out, err), 2) << args[0];
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// What the player sees of the sculpture in one frame, as masks of the screen's pixels:
+// - the sculpture: every triangle of the parts and the base, projected by the main camera (the
+//   sculpture's silhouette; nothing of the scene stands in front of it);
+// - the fixed interface: every element of the interface drawn at half opacity or more that is
+//   not a floating label (counters, cards, buttons, the banner), which hides what is under it;
+// - the labels: every image and every glyph of the game window's floating labels, each pixel
+//   weighted by how opaque the labels drawn over it are together.
+// The sculpture's visible pixels are its silhouette minus the fixed interface; the labels cover
+// the sum, over those pixels, of the labels' opacity. Rounded corners count as square and a
+// glyph as its outline's box: the figures err on the side of more cover.
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+struct UiDrawList;
+} // namespace engine
+class GameWindow;
+class SculptureCore;
+
+namespace frame {
+
+// A screen rectangle in pixels from the top left; empty when bottom <= top.
+struct PixelBox {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+    float height() const { return bottom - top; }
+};
+
+struct FrameFigures {
+    std::int64_t silhouette = 0; // pixels of the sculpture
+    std::int64_t visible = 0;    // of those, not under the fixed interface
+    double covered = 0;          // visible pixels under labels, weighted by the labels' opacity
+    PixelBox bounds;             // the silhouette's bounding box (empty without a sculpture)
+    double Cover() const { return visible > 0 ? covered / static_cast<double>(visible) : 0.0; }
+};
+
+class Masks {
+public:
+    Masks(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Clears the masks and draws the current frame into them.
+    void Draw(const SculptureCore& sculpture, const engine::Camera& camera, const GameWindow& window,
+              const engine::UiDrawList& interface);
+    FrameFigures Figures() const;
+    // The masks as a picture: the sculpture grey, the fixed interface blue, the labels red
+    // over the sculpture (yellow where they cover it). False when the file cannot be written.
+    bool WritePng(const std::string& path) const;
+
+    // --- the drawing steps, for tests ---
+    void Clear();
+    // A triangle in screen pixels into the sculpture's mask (either winding).
+    void FillSculpture(engine::Vector2 a, engine::Vector2 b, engine::Vector2 c);
+    // A convex quad (corners in order) into the interface mask, or the labels' mask with its opacity.
+    void FillInterface(const engine::Vector2 corners[4]);
+    void FillLabel(const engine::Vector2 corners[4], float opacity);
+
+private:
+    // Every pixel whose centre lies inside the convex polygon p[0..n).
+    template <class Plot> void Convex(const engine::Vector2* p, int n, Plot plot);
+
+    int width_, height_;
+    std::vector<std::uint8_t> sculpture_, interface_;
+    std::vector<float> labels_; // opacity of the labels at each pixel
+    PixelBox bounds_;
+    // Drawing stays inside it: the interface and the labels matter only over the sculpture.
+    PixelBox clip_;
+};
+
+} // namespace frame
