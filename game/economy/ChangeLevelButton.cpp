@@ -31,22 +31,21 @@ void ChangeLevelButton::OnEnable() {
     const auto& datas = Saves::Datas();
     _unlocked = level < static_cast<int>(datas.size()) - 1 &&
                 datas[static_cast<std::size_t>(level) + 1].LevelUnlocked;
+    const LevelsManager* levels = LevelsManager::Instance();
+    _isActive = levels && _targetLevel < static_cast<int>(levels->Levels().size());
+    // Past the last level there is no map to buy: the button shows no price for it.
     if (engine::Text* price = priceText.Get())
-        price->gameObject()->SetActive(!_unlocked);
+        price->gameObject()->SetActive(!_unlocked && _isActive);
     if (!_unlocked) {
-        // The content gives a price for every level index from 1, the one past the last level
-        // included; without one the button shows no price and stays off below.
         const GameManager* game = GameManager::Instance();
         const std::vector<std::uint64_t>* costs = game ? &game->Data().LevelsUnlockCost() : nullptr;
         const auto index = static_cast<std::size_t>(_targetLevel - 1);
-        const bool priced = costs && index < costs->size();
+        const bool priced = _isActive && costs && index < costs->size();
         _unlockCost = priced ? (*costs)[index] : 0;
         if (engine::Text* price = priceText.Get())
             price->text =
                 priced ? "$" + Tovalin::UI::Tools::UITools::ShrinkWorker(_unlockCost) : std::string();
     }
-    const LevelsManager* levels = LevelsManager::Instance();
-    _isActive = levels && _targetLevel < static_cast<int>(levels->Levels().size());
     if (!_isActive) {
         SetInteractable(false);
         return;

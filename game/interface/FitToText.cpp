@@ -1,5 +1,7 @@
 #include "game/interface/FitToText.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -8,8 +10,15 @@
 void FitToText::LateUpdate() {
     const engine::Text* text = _text.Get();
     engine::RectTransform* shape = _shape.Get();
+    if (!text || !shape)
+        return;
+    if (const bool shown = text->isActiveAndEnabled() && !text->text.empty(); shown != _shown) {
+        _shown = shown;
+        if (auto* image = shape->gameObject()->GetComponent<engine::Image>())
+            image->SetEnabled(shown);
+    }
     // Measuring lays the text out afresh, so it is done only when the text has changed.
-    if (!text || !shape || (_measured && text->text == _fittedText))
+    if (_measured && text->text == _fittedText)
         return;
     _fittedText = text->text;
     _measured = true;

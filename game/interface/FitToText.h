@@ -1,6 +1,7 @@
 #pragma once
 // Keeps a backing shape (a chip behind a floating label, a price tag) as wide and tall as its
-// label's text plus padding, whatever the label is given to show.
+// label's text plus padding, whatever the label is given to show. While the label is hidden
+// or has nothing to show, so is the shape's image: no empty tag hangs under a button.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -25,4 +26,5 @@ public:
 private:
     std::string _fittedText;
     bool _measured = false;
+    bool _shown = true;
 };

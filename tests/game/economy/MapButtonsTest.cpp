@@ -1,6 +1,8 @@
 // The next-map and previous-map buttons on a live game canvas.
 #include "tests/game/interface/InterfaceScene.h"
 
+#include "engine/ui/Image.h"
+
 #include <gmock/gmock.h>
 
 using namespace interface_test;
@@ -23,6 +25,15 @@ protected:
     bool Shown(const ChangeLevelButton* b) const { return b->gameObject()->activeInHierarchy(); }
     std::string Price() const { return Next()->priceText->text; }
     bool PriceShown() const { return Next()->priceText->gameObject()->activeInHierarchy(); }
+    // The tag behind the price: drawn only while there is a price on it.
+    bool TagShown() const {
+        return Next()
+            ->priceText->transform()
+            ->parent()
+            ->gameObject()
+            ->GetComponent<engine::Image>()
+            ->isActiveAndEnabled();
+    }
 };
 
 TEST_F(MapButtons, NextMapAppearsOnlyOnceIncomePassesTheThreshold) {
@@ -35,6 +46,8 @@ TEST_F(MapButtons, NextMapAppearsOnlyOnceIncomePassesTheThreshold) {
     EXPECT_TRUE(Shown(Next()));
     EXPECT_TRUE(PriceShown());
     EXPECT_EQ(Price(), "$100");
+    Frames(1);
+    EXPECT_TRUE(TagShown());
     // The window stopped listening: hiding the button stays hidden through later upgrades.
     Next()->gameObject()->SetActive(false);
     Item(Type::Income)->Buy();
@@ -73,19 +86,23 @@ TEST_F(MapButtons, ABoughtNextMapShowsNoPriceAndCostsNothing) {
     Start(0, 0);
     ASSERT_TRUE(Shown(Next()));
     EXPECT_FALSE(PriceShown());
+    EXPECT_FALSE(TagShown());
     EXPECT_TRUE(Next()->Interactable());
     Click(Next()->GetComponent<engine::Button>());
     EXPECT_EQ(Saves::Level(), 1);
     EXPECT_EQ(Saves::CoinsList()[0], 0u);
 }
 
-TEST_F(MapButtons, OnTheLastLevelTheNextMapCannotBeUsed) {
+TEST_F(MapButtons, OnTheLastLevelTheNextMapCannotBeUsedAndShowsNoPrice) {
     Records(2, 3);
     Start(2, 1'000'000);
     ASSERT_TRUE(Shown(Next()));
     EXPECT_FALSE(Next()->IsActive());
     EXPECT_FALSE(Next()->Interactable());
-    EXPECT_EQ(Price(), "$300");
+    // The content prices a level past the last ($300), but there is no map there to buy.
+    EXPECT_FALSE(PriceShown());
+    EXPECT_FALSE(TagShown());
+    EXPECT_EQ(Price(), "");
     money->AddMoney(1);
     EXPECT_FALSE(Next()->Interactable());
 }
