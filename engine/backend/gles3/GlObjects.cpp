@@ -25,6 +25,17 @@ void GlBuffers::Release() {
     vao = vbo = ibo = 0;
 }
 
+void SetVertexLayout(std::size_t stride, std::initializer_list<VertexAttribute> attributes) {
+    GLuint location = 0;
+    for (const VertexAttribute& a : attributes) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, a.components, a.normalisedBytes ? GL_UNSIGNED_BYTE : GL_FLOAT,
+                              a.normalisedBytes ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<const void*>(a.offset));
+        ++location;
+    }
+}
+
 void StreamBuffer(unsigned target, std::size_t& capacity, const void* data, std::size_t bytes,
                   std::size_t limit) {
     if (bytes > capacity) {

@@ -1,6 +1,7 @@
 #include "engine/backend/gles3/MeshPass.h"
 
 #include "engine/backend/gles3/FrameStats.h"
+#include "engine/backend/gles3/GlObjects.h"
 #include "engine/backend/gles3/Shaders.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
@@ -95,13 +96,7 @@ void MeshPass::Upload(const Mesh& mesh, GpuMesh& gpu) {
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexBytes, reinterpret_cast<const void*>(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kVertexBytes, reinterpret_cast<const void*>(12));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexBytes,
-                              reinterpret_cast<const void*>(24));
+        SetVertexLayout(kVertexBytes, {{3, 0}, {3, 12}, {4, 24, true}});
     } else {
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);

@@ -31,14 +31,9 @@ bool ParticleBatch::Init(std::string& error) {
     buffers_.Create();
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
                  indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, cx)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, ox)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, rgba)));
+    SetVertexLayout(
+        sizeof(Vertex),
+        {{3, offsetof(Vertex, cx)}, {3, offsetof(Vertex, ox)}, {4, offsetof(Vertex, rgba), true}});
     glBindVertexArray(0);
     vertices_.reserve(1024 * 4);
     return true;

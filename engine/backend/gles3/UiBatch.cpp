@@ -29,18 +29,11 @@ bool UiBatch::Init(std::string& error) {
         p.texture = kSources[i].texture ? p.program.Uniform(kSources[i].texture) : -1;
     }
     buffers_.Create();
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, localX)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, halfW)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, rgba)));
+    SetVertexLayout(sizeof(Vertex), {{2, offsetof(Vertex, x)},
+                                     {2, offsetof(Vertex, u)},
+                                     {2, offsetof(Vertex, localX)},
+                                     {3, offsetof(Vertex, halfW)},
+                                     {4, offsetof(Vertex, rgba), true}});
     glBindVertexArray(0);
     vertices_.reserve(8192);
     indices_.reserve(12288);
