@@ -187,140 +187,92 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-} // namespace
+// Pass 1: the characters into lines, with the markup's sizes and cells, each glyph's x relative
+// to the start of its line. Lines end at line feeds and, with word wrap, before the word that
+// would run past the rect's width.
+class LineBreaker {
+public:
+    LineBreaker(const TextSettings& s, TextLayoutResult& out)
+        : s_(s), out_(out), font_(*s.font), base_(std::max(0.0f, s.fontSize)) {}
 
-void TextLayoutResult::Clear() {
-    glyphs.clear();
-    runs.clear();
-    lines.clear();
-    parsedText.clear();
-    width = height = 0;
-    bounds = Rect{};
-}
+    void Run(std::string_view text) {
+        const std::size_t n = text.size();
+        std::size_t i = 0;
+        while (i < n) {
+            if (text[i] == '<' && s_.richText) {
+                Tag tag;
+                std::size_t end = 0;
+                if (ParseTag(text, i, tag, end)) {
+                    Apply(tag);
+                    i = end;
+                    continue;
+                }
+            }
+            const char32_t cp = DecodeUtf8(text, i);
+            if (cp == '\n')
+                BreakLine(out_.glyphs.size());
+            else if (cp != '\r')
+                Place(cp);
+        }
+        BreakLine(out_.glyphs.size());
+    }
 
-void LayoutText(std::string_view text, const TextSettings& s, TextLayoutResult& out) {
-    out.Clear();
-    const Font* font = s.font;
-    if (!font)
-        return;
-    const float base = std::max(0.0f, s.fontSize);
-    StyleStack<float> sizes;
-    StyleStack<Length> mspaces;
-
-    // Pass 1: characters into lines, x positions relative to each line's start.
-    struct LineState {
-        std::uint32_t first = 0;
-        float pen = 0;
-        float width = 0;       // end of the last non-blank cell
-        char32_t previous = 0; // for kerning; 0 after a monospace cell or at a line start
-        float maxSize = 0;     // largest size on the line
-    } line;
-    auto currentSize = [&] { return sizes.Top() ? *sizes.Top() : base; };
-    auto currentMono = [&](float size) -> float {
-        const Length* m = mspaces.Top();
+private:
+    float CurrentSize() const { return sizes_.Top() ? *sizes_.Top() : base_; }
+    float CurrentMono(float size) const {
+        const Length* m = mspaces_.Top();
         if (!m)
             return 0.0f;
         return std::max(0.0f, m->unit == Length::Em ? m->value * size : m->value);
-    };
-    // Ends the line at glyph `end`; the glyphs after it start the next line.
-    auto breakLine = [&](std::size_t end) {
-        TextLine l;
-        l.firstGlyph = line.first;
-        l.glyphCount = static_cast<std::uint32_t>(end) - line.first;
-        for (std::size_t k = line.first; k < end; ++k) {
-            const LaidOutGlyph& g = out.glyphs[k];
-            l.size = std::max(l.size, g.size);
-            if (!IsSpace(g.codepoint))
-                l.width = g.cellX + g.advance;
-        }
-        if (l.glyphCount == 0)
-            l.size = currentSize();
-        out.lines.push_back(l);
+    }
+    // Where the next cell starts: the pen, moved by the kerning to the previous character.
+    float Kerned(char32_t cp, float size, float mono) const {
+        return mono == 0 && previous_ != 0 ? pen_ + font_.KerningForCodepoints(previous_, cp) * size : pen_;
+    }
 
-        const std::size_t moving = out.glyphs.size() - end;
-        const float shift = moving > 0 ? out.glyphs[end].cellX : line.pen;
-        line.first = static_cast<std::uint32_t>(end);
-        line.pen -= shift;
-        line.width = 0;
-        line.maxSize = 0;
-        for (std::size_t k = end; k < out.glyphs.size(); ++k) {
-            LaidOutGlyph& g = out.glyphs[k];
-            g.cellX -= shift;
-            g.penX -= shift;
-            g.box.x -= shift;
-            g.line = static_cast<std::uint16_t>(out.lines.size());
-            line.maxSize = std::max(line.maxSize, g.size);
-            if (!IsSpace(g.codepoint))
-                line.width = g.cellX + g.advance;
-        }
-        if (moving == 0)
-            line.previous = 0;
-    };
-
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        if (text[i] == '<' && s.richText) {
-            Tag tag;
-            std::size_t end = 0;
-            if (ParseTag(text, i, tag, end)) {
-                if (EqualNoCase(tag.name, "size")) {
-                    Length len;
-                    if (tag.closing)
-                        sizes.Pop();
-                    else if (tag.hasValue && ParseLength(tag.value, len, true)) {
-                        float size = len.value;
-                        if (len.unit == Length::Percent)
-                            size = base * len.value / 100.0f;
-                        else if (len.unit == Length::Em)
-                            size = base * len.value;
-                        else if (len.unit == Length::Relative)
-                            size = base + len.value;
-                        sizes.Push(std::max(0.0f, size));
-                    }
-                } else if (EqualNoCase(tag.name, "mspace")) {
-                    Length len;
-                    if (tag.closing)
-                        mspaces.Pop();
-                    else if (tag.hasValue && ParseLength(tag.value, len, false) &&
-                             len.unit != Length::Percent)
-                        mspaces.Push(len);
-                }
-                i = end;
-                continue;
+    void Apply(const Tag& tag) {
+        Length len;
+        if (EqualNoCase(tag.name, "size")) {
+            if (tag.closing)
+                sizes_.Pop();
+            else if (tag.hasValue && ParseLength(tag.value, len, true)) {
+                float size = len.value;
+                if (len.unit == Length::Percent)
+                    size = base_ * len.value / 100.0f;
+                else if (len.unit == Length::Em)
+                    size = base_ * len.value;
+                else if (len.unit == Length::Relative)
+                    size = base_ + len.value;
+                sizes_.Push(std::max(0.0f, size));
             }
+        } else if (EqualNoCase(tag.name, "mspace")) {
+            if (tag.closing)
+                mspaces_.Pop();
+            else if (tag.hasValue && ParseLength(tag.value, len, false) && len.unit != Length::Percent)
+                mspaces_.Push(len);
         }
-        const char32_t cp = DecodeUtf8(text, i);
-        if (cp == '\n') {
-            breakLine(out.glyphs.size());
-            continue;
-        }
-        if (cp == '\r')
-            continue;
-        const float size = currentSize();
-        const float mono = currentMono(size);
-        const int glyph = font->GlyphIndex(cp == '\t' ? U' ' : cp);
-        const Font::GlyphMetrics& m = font->Metrics(glyph);
+    }
+
+    void Place(char32_t cp) {
+        const float size = CurrentSize();
+        const float mono = CurrentMono(size);
+        const int glyph = font_.GlyphIndex(cp == '\t' ? U' ' : cp);
+        const Font::GlyphMetrics& m = font_.Metrics(glyph);
         const float advance = mono > 0 ? mono : m.advance * size;
-        auto kerned = [&] {
-            return mono == 0 && line.previous != 0
-                       ? line.pen + font->KerningForCodepoints(line.previous, cp) * size
-                       : line.pen;
-        };
-        float cellX = kerned();
+        float cellX = Kerned(cp, size, mono);
 
         // Word wrap: the word being written moves to a new line when it runs past the width; a
         // word longer than the width breaks where it reaches the edge.
-        if (s.wordWrap && s.rect.width > 0 && !IsSpace(cp) && cellX + advance > s.rect.width &&
-            out.glyphs.size() > line.first) {
-            std::size_t breakAt = out.glyphs.size();
-            for (std::size_t k = out.glyphs.size(); k-- > line.first;)
-                if (IsSpace(out.glyphs[k].codepoint)) {
+        if (s_.wordWrap && s_.rect.width > 0 && !IsSpace(cp) && cellX + advance > s_.rect.width &&
+            out_.glyphs.size() > first_) {
+            std::size_t breakAt = out_.glyphs.size();
+            for (std::size_t k = out_.glyphs.size(); k-- > first_;)
+                if (IsSpace(out_.glyphs[k].codepoint)) {
                     breakAt = k + 1;
                     break;
                 }
-            breakLine(breakAt);
-            cellX = kerned();
+            BreakLine(breakAt);
+            cellX = Kerned(cp, size, mono);
         }
 
         LaidOutGlyph g;
@@ -331,37 +283,79 @@ void LayoutText(std::string_view text, const TextSettings& s, TextLayoutResult& 
         g.cellX = cellX;
         g.penX = mono > 0 ? cellX + (mono - m.advance * size) * 0.5f : cellX;
         g.box = Rect(g.penX + m.x0 * size, -m.y1 * size, (m.x1 - m.x0) * size, (m.y1 - m.y0) * size);
-        g.line = static_cast<std::uint16_t>(out.lines.size());
-        if (out.runs.empty() || out.runs.back().size != size || out.runs.back().monospace != mono) {
+        g.line = static_cast<std::uint16_t>(out_.lines.size());
+        if (out_.runs.empty() || out_.runs.back().size != size || out_.runs.back().monospace != mono) {
             TextRun run;
-            run.firstGlyph = static_cast<std::uint32_t>(out.glyphs.size());
+            run.firstGlyph = static_cast<std::uint32_t>(out_.glyphs.size());
             run.size = size;
             run.monospace = mono;
-            out.runs.push_back(run);
+            out_.runs.push_back(run);
         }
-        g.run = static_cast<std::uint16_t>(out.runs.size() - 1);
-        out.runs.back().glyphCount += 1;
-        out.glyphs.push_back(g);
+        g.run = static_cast<std::uint16_t>(out_.runs.size() - 1);
+        out_.runs.back().glyphCount += 1;
+        out_.glyphs.push_back(g);
 
-        line.pen = cellX + advance;
-        if (!IsSpace(cp))
-            line.width = line.pen;
-        line.previous = mono > 0 ? 0 : cp;
-        line.maxSize = std::max(line.maxSize, size);
+        pen_ = cellX + advance;
+        previous_ = mono > 0 ? 0 : cp;
     }
-    breakLine(out.glyphs.size());
 
-    // Pass 2: line heights from the largest size on each line, then alignment.
+    // Ends the line at glyph `end`; the glyphs after it start the next line.
+    void BreakLine(std::size_t end) {
+        TextLine l;
+        l.firstGlyph = first_;
+        l.glyphCount = static_cast<std::uint32_t>(end) - first_;
+        for (std::size_t k = first_; k < end; ++k) {
+            const LaidOutGlyph& g = out_.glyphs[k];
+            l.size = std::max(l.size, g.size);
+            if (!IsSpace(g.codepoint))
+                l.width = g.cellX + g.advance;
+        }
+        if (l.glyphCount == 0)
+            l.size = CurrentSize();
+        out_.lines.push_back(l);
+
+        const std::size_t moving = out_.glyphs.size() - end;
+        const float shift = moving > 0 ? out_.glyphs[end].cellX : pen_;
+        first_ = static_cast<std::uint32_t>(end);
+        pen_ -= shift;
+        for (std::size_t k = end; k < out_.glyphs.size(); ++k) {
+            LaidOutGlyph& g = out_.glyphs[k];
+            g.cellX -= shift;
+            g.penX -= shift;
+            g.box.x -= shift;
+            g.line = static_cast<std::uint16_t>(out_.lines.size());
+        }
+        if (moving == 0)
+            previous_ = 0;
+    }
+
+    const TextSettings& s_;
+    TextLayoutResult& out_;
+    const Font& font_;
+    const float base_;
+    StyleStack<float> sizes_;
+    StyleStack<Length> mspaces_;
+    // The line being filled.
+    std::uint32_t first_ = 0;
+    float pen_ = 0;
+    char32_t previous_ = 0; // for kerning; 0 after a monospace cell or at a line start
+};
+
+// Pass 2: each line as high as its largest size, the lines stacked with the font's gap and the
+// label's spacing, then the block and every line placed in the rect by the alignment.
+void AlignLines(const TextSettings& s, TextLayoutResult& out) {
+    const Font& font = *s.font;
+    const float base = std::max(0.0f, s.fontSize);
     float total = 0;
     for (std::size_t k = 0; k < out.lines.size(); ++k) {
         TextLine& l = out.lines[k];
         const float size = l.size;
-        l.height = size * (font->ascent() - font->descent());
+        l.height = size * (font.ascent() - font.descent());
         l.top = total;
-        l.baseline = total + size * font->ascent();
+        l.baseline = total + size * font.ascent();
         total += l.height;
         if (k + 1 < out.lines.size())
-            total += size * font->lineGap() + s.lineSpacing * base;
+            total += size * font.lineGap() + s.lineSpacing * base;
         out.width = std::max(out.width, l.width);
     }
     out.height = total;
@@ -394,6 +388,25 @@ void LayoutText(std::string_view text, const TextSettings& s, TextLayoutResult& 
     if (out.lines.empty() || left > right)
         left = right = s.rect.x;
     out.bounds = Rect(left, yOffset, right - left, total);
+}
+
+} // namespace
+
+void TextLayoutResult::Clear() {
+    glyphs.clear();
+    runs.clear();
+    lines.clear();
+    parsedText.clear();
+    width = height = 0;
+    bounds = Rect{};
+}
+
+void LayoutText(std::string_view text, const TextSettings& s, TextLayoutResult& out) {
+    out.Clear();
+    if (!s.font)
+        return;
+    LineBreaker(s, out).Run(text);
+    AlignLines(s, out);
 }
 
 } // namespace engine
