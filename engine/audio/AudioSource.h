@@ -61,9 +61,4 @@ private:
     bool paused_ = false;
 };
 
-namespace detail {
-// Engine reset: no source is playing any more.
-void ResetAudioSources();
-} // namespace detail
-
 } // namespace engine

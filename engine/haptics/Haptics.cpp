@@ -1,5 +1,7 @@
 #include "engine/haptics/Haptics.h"
 
+#include "engine/haptics/detail/HapticsReset.h"
+
 namespace engine {
 
 namespace {

@@ -17,9 +17,4 @@ public:
     static void SetBackend(std::function<void()> lightImpact);
 };
 
-namespace detail {
-// Engine reset: haptics on again and the impact count back to zero; the backend stays.
-void ResetHaptics();
-} // namespace detail
-
 } // namespace engine

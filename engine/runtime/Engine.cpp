@@ -2,7 +2,7 @@
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/analytics/AnalyticsClient.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/detail/AudioSources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Automation.h"
 #include "engine/core/SceneManager.h"
@@ -10,13 +10,13 @@
 #include "engine/core/detail/DelayedCalls.h"
 #include "engine/core/detail/RoutineScheduler.h"
 #include "engine/core/detail/World.h"
-#include "engine/haptics/Haptics.h"
+#include "engine/haptics/detail/HapticsReset.h"
 #include "engine/input/Input.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 #include "engine/pool/detail/PoolBuild.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/tween/detail/TweenRunner.h"
-#include "engine/ui/UiLayout.h"
+#include "engine/ui/detail/UiSystem.h"
 
 #include <vector>
 

@@ -20,8 +20,6 @@
 #include "engine/ui/TextLayout.h"
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -85,17 +83,5 @@ public:
     };
     static void Raycast(const UiDrawList& list, Vector2 screenPoint, std::vector<Hit>& out);
 };
-
-namespace detail {
-// The interface's part of the frame loop (Engine::Tick and Engine::Reset call these).
-class UiSystem {
-public:
-    // Frame step 1: a new layout frame, then this frame's pointer events.
-    static void ProcessEvents();
-    static void Reset();
-    // The automation's `click`: screen centre of the first active interface object by name.
-    static std::optional<Vector2> Locate(std::string_view name);
-};
-} // namespace detail
 
 } // namespace engine
