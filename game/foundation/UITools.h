@@ -1,11 +1,11 @@
 #pragma once
 // The game's own interface tools: whether the pointer is on the interface, and the short
 // money text shown everywhere.
-#include <cmath>
-#include <concepts>
+#include "game/foundation/CoinAmount.h"
+
 #include <cstdint>
-#include <limits>
 #include <string>
+#include <type_traits>
 
 namespace Tovalin::UI::Tools {
 
@@ -24,23 +24,7 @@ public:
     // rounded half to even, and values past the largest amount count as the largest.
     template <class T>
     requires std::is_arithmetic_v<T>
-    static std::string ToMoneyFormat(T Value) { return ShrinkWorker(ToAmount(Value)); }
-
-private:
-    template <class T> static std::uint64_t ToAmount(T value) {
-        if constexpr (std::is_floating_point_v<T>) {
-            const long double rounded = std::nearbyint(static_cast<long double>(value));
-            if (!(rounded > 0))
-                return 0;
-            if (rounded >= 18446744073709551616.0L)
-                return std::numeric_limits<std::uint64_t>::max();
-            return static_cast<std::uint64_t>(rounded);
-        } else if constexpr (std::is_signed_v<T>) {
-            return value < 0 ? 0 : static_cast<std::uint64_t>(value);
-        } else {
-            return static_cast<std::uint64_t>(value);
-        }
-    }
+    static std::string ToMoneyFormat(T Value) { return ShrinkWorker(ToCoinAmount(Value)); }
 };
 
 } // namespace Tovalin::UI::Tools

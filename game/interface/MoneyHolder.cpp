@@ -4,12 +4,11 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/CoinAmount.h"
 #include "game/foundation/Saves.h"
 #include "game/foundation/UITools.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 using Tovalin::Saves::Saves;
 
@@ -46,16 +45,8 @@ void MoneyHolder::UpdateMoneyType() {
 }
 
 void MoneyHolder::UpdateLabel() {
-    // From about 2^64 - 2^39 up the float rounds to 2^64, which no longer fits: show the
-    // largest amount rather than convert out of range.
-    const float rounded = std::nearbyint(_targetMoney);
-    std::uint64_t amount = 0;
-    if (rounded >= 18446744073709551616.0f)
-        amount = std::numeric_limits<std::uint64_t>::max();
-    else if (rounded > 0.0f)
-        amount = static_cast<std::uint64_t>(rounded);
     if (engine::Text* label = _label.Get()) {
-        std::string text = Tovalin::UI::Tools::UITools::ShrinkWorker(amount);
+        std::string text = Tovalin::UI::Tools::UITools::ShrinkWorker(ToCoinAmount(_targetMoney));
         if (label->text != text)
             label->text = std::move(text);
     }

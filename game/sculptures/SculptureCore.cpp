@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/economy/MoneyManager.h"
+#include "game/foundation/CoinAmount.h"
 #include "game/foundation/Saves.h"
 #include "game/foundation/SculptureDataSO.h"
 #include "game/foundation/UITools.h"
@@ -26,7 +27,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 using Tovalin::Saves::Saves;
@@ -49,17 +49,6 @@ const Tovalin::Saves::DataPreset& CurrentRecord() {
 void ShowIncomeLabel(std::uint64_t value, const engine::Vector3& point) {
     if (GameWindow* window = GameWindow::Current())
         window->ShowIncomeLabel(value, point);
-}
-
-// A single-precision amount rounded to the nearest coin, ties to even; amounts past the
-// largest coin count stay at the largest.
-std::uint64_t RoundAmount(float amount) {
-    const float rounded = std::nearbyint(amount);
-    if (!(rounded > 0.0f))
-        return 0;
-    if (rounded >= 18446744073709551616.0f)
-        return std::numeric_limits<std::uint64_t>::max();
-    return static_cast<std::uint64_t>(rounded);
 }
 
 // Clears a busy flag when the routine that set it ends, also when it is stopped.
@@ -389,7 +378,7 @@ void SculptureCore::AccrueIncome(std::uint64_t value, const engine::Vector3& poi
     if (value == 0 || gameObject()->isDestroying())
         return;
     const float base = static_cast<float>(static_cast<double>(value));
-    const std::uint64_t amount = RoundAmount(base * IncomeMultiplier());
+    const std::uint64_t amount = ToCoinAmount(base * IncomeMultiplier());
     if (MoneyManager* money = MoneyManager::Instance())
         money->AddMoney(amount);
     if (_desynchronizeIncomeNumbers && part && !part->gameObject()->isDestroying() && IndexOf(part) >= 1)

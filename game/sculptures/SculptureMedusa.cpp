@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
+#include "game/foundation/CoinAmount.h"
 #include "game/foundation/SculptureDataSO.h"
 #include "game/interface/IncomeCounter.h"
 #include "game/presentation/ParticlesManager.h"
@@ -13,7 +14,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -101,10 +101,8 @@ std::uint64_t SculptureMedusa::CalculateIncomePerSec() {
         const engine::Animator* first = AnimatorOf(_parts.front().Get());
         const float half = first ? first->GetCurrentAnimatorStateInfo(0).length * 0.5f : 0.0f;
         if (half > 0.0f) {
-            const float rate =
-                std::ceil(IncomeMultiplier() * static_cast<float>(static_cast<double>(sum)) / half);
-            sum = rate >= 18446744073709551616.0f ? std::numeric_limits<std::uint64_t>::max()
-                                                  : static_cast<std::uint64_t>(rate);
+            sum = ToCoinAmount(
+                std::ceil(IncomeMultiplier() * static_cast<float>(static_cast<double>(sum)) / half));
         }
     }
     if (IncomeCounter* counter = IncomeCounter::Instance())
