@@ -6,9 +6,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/foundation/Saves.h"
 
 using Tovalin::Saves::Saves;
+
+namespace {
+void ShowState(const engine::Ref<engine::Text>& label, const std::array<std::string, 2>& texts, bool on) {
+    if (engine::Text* text = label.Get())
+        text->text = texts[on ? 1 : 0];
+}
+} // namespace
 
 void Settings::Start() {
     ApplySound();
@@ -19,6 +27,7 @@ void Settings::ApplySound() {
     const bool on = Saves::SoundEnabled();
     if (engine::Image* image = _soundsButton.Get())
         image->overrideSprite = _soundIcons[on ? 1 : 0];
+    ShowState(_soundState, _stateTexts, on);
     for (engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>(true))
         source->mute = !on;
 }
@@ -27,6 +36,7 @@ void Settings::ApplyVibro() {
     const bool on = Saves::VibroEnabled();
     if (engine::Image* image = _vibroButton.Get())
         image->overrideSprite = _vibroIcons[on ? 1 : 0];
+    ShowState(_vibroState, _stateTexts, on);
     engine::Haptics::SetHapticsActive(on);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The settings panel: sound and vibration switches with their icons, and the privacy policy.
+// The settings panel: sound and vibration switches with their icons and the words of their
+// state ("On", "Off" as the content has them), and the privacy policy.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -9,6 +10,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class Text;
 struct Sprite;
 } // namespace engine
 
@@ -19,6 +21,10 @@ public:
     // Element 0 shows the switch off, element 1 on.
     std::array<const engine::Sprite*, 2> _vibroIcons{};
     std::array<const engine::Sprite*, 2> _soundIcons{};
+    // Each switch's state in words: element 0 off, element 1 on (optional).
+    engine::Ref<engine::Text> _vibroState;
+    engine::Ref<engine::Text> _soundState;
+    std::array<std::string, 2> _stateTexts;
     // The panel body that opens and closes.
     engine::Ref<engine::GameObject> _content;
     // The privacy-policy page.

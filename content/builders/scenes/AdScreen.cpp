@@ -78,7 +78,7 @@ AdScreen* BuildAdScreen(engine::Transform* parent) {
     ui::Place(ui::RectOf(title->gameObject()), ui::Anchor::Center, {0, -t.titleSize * 2.0f},
               {1000, t.titleSize * 1.6f});
     engine::Text* countdown =
-        ui::Label("AdCloseCountdown", p, "", t.bodySize, t.inkMuted, engine::TextAlignment::Center);
+        ui::Label("AdCloseCountdown", p, "", t.bodySize, t.inkMutedOnDark, engine::TextAlignment::Center);
     ui::Place(ui::RectOf(countdown->gameObject()), ui::Anchor::Center, {0, t.titleSize},
               {1000, t.bodySize * 1.6f});
     ui::ButtonParts close = ui::MakeButton("AdClose", p, ui::ButtonStyle::Secondary, c.adClose);
@@ -93,7 +93,7 @@ AdScreen* BuildAdScreen(engine::Transform* parent) {
     engine::RectTransform* bannerRect = ui::RectOf(banner->gameObject());
     bannerRect->SetAnchors({0, 1}, {1, 1});
     bannerRect->SetSizeDelta({0, t.bannerHeight});
-    ui::Label("BannerText", banner->transform(), c.bannerText, t.captionSize, t.inkMuted,
+    ui::Label("BannerText", banner->transform(), c.bannerText, t.captionSize, t.inkMutedOnDark,
               engine::TextAlignment::Center);
     banner->gameObject()->SetActive(false);
 

@@ -185,10 +185,13 @@ void BuildGameSceneServices() {
     ui::Fill(ui::RectOf(hole->gameObject()), {size * 0.1f, size * 0.1f, size * 0.1f, size * 0.1f});
     engine::Text* number =
         ui::Label("Timer", disc->transform(), "", t.headingSize, t.ink, TextAlignment::Center);
-    engine::Text* caption = ui::Label("Caption", disc->transform(), LoadingScreen().countdownCaption,
-                                      t.captionSize, t.inkOnScreen, TextAlignment::Top);
-    ui::Place(ui::RectOf(caption->gameObject()), ui::Anchor::Bottom, {0, t.captionSize * 1.5f},
-              {size * 1.6f, t.captionSize * 1.4f});
+    // The caption hangs under the disc on a dark tag, so that it reads over any sculpture.
+    engine::Image* tag = ui::Panel("CaptionTag", disc->transform(), t.outline, t.captionSize * 0.75f);
+    tag->raycastTarget = false;
+    ui::Place(ui::RectOf(tag->gameObject()), ui::Anchor::Bottom, {0, t.captionSize * 1.7f},
+              {size * 1.25f, t.captionSize * 1.5f});
+    ui::Label("Caption", tag->transform(), LoadingScreen().countdownCaption, t.captionSize, t.inkOnScreen,
+              TextAlignment::Center);
 
     auto* countdown = disc->gameObject()->AddComponent<ORVIK::Common::Interface::InterCountdownUI>();
     countdown->_timerText = number;

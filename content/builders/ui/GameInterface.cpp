@@ -77,16 +77,25 @@ void BuildMoney(engine::Transform* parent, const InterfaceContent& c) {
     counter->_myAnimator = incomeAnimator;
 }
 
-// A panel row that toggles a setting: the button's icon shows the state.
-engine::Image* SettingRow(std::string_view name, engine::Transform* panel, float y, std::string_view caption,
-                          std::string_view icon, Settings* settings, void (Settings::*action)()) {
+// A panel row that toggles a setting: the button's icon and the word at its right end show
+// the state.
+struct SettingRowParts {
+    engine::Image* icon = nullptr;
+    engine::Text* state = nullptr;
+};
+SettingRowParts SettingRow(std::string_view name, engine::Transform* panel, float y, std::string_view caption,
+                           std::string_view icon, Settings* settings, void (Settings::*action)()) {
     const Theme& t = GetTheme();
     ButtonParts row = MakeButton(name, panel, ButtonStyle::Plain, caption, icon);
     Place(Rect(row.button), Anchor::Top, {0, y}, Content().hud.settingsRowSize);
     row.label->alignment = engine::TextAlignment::Left;
-    Fill(Rect(row.label), {t.gap * 2.5f + t.bodySize * 1.4f, 0, t.gap, 0});
+    const float stateWidth = t.bodySize * 2.6f;
+    Fill(Rect(row.label), {t.gap * 2.5f + t.bodySize * 1.4f, 0, t.gap * 2 + stateWidth, 0});
+    engine::Text* state =
+        Label("State", Rect(row.button), "", t.bodySize, t.ink, engine::TextAlignment::Right);
+    Place(Rect(state), Anchor::Right, {-t.gap * 1.5f, 0}, {stateWidth, Content().hud.settingsRowSize.y});
     row.button->onClick.Add(settings, action);
-    return row.icon;
+    return {row.icon, state};
 }
 
 void BuildSettings(engine::Transform* parent, const InterfaceContent& c) {
@@ -107,10 +116,15 @@ void BuildSettings(engine::Transform* parent, const InterfaceContent& c) {
     Place(Rect(title), Anchor::Top, {0, t.gap}, {c.hud.settingsPanelSize.x, t.headingSize * 1.6f});
     const float rowStep = c.hud.settingsRowSize.y + t.gap;
     const float first = t.gap * 2 + t.headingSize * 1.6f;
-    settings->_soundsButton = SettingRow("SoundButton", Rect(panel), first, c.texts.sound, "sound_on",
-                                         settings, &Settings::SwitchSound);
-    settings->_vibroButton = SettingRow("VibroButton", Rect(panel), first + rowStep, c.texts.vibration,
-                                        "vibration_on", settings, &Settings::SwitchVibro);
+    const SettingRowParts sound = SettingRow("SoundButton", Rect(panel), first, c.texts.sound, "sound_on",
+                                             settings, &Settings::SwitchSound);
+    const SettingRowParts vibro = SettingRow("VibroButton", Rect(panel), first + rowStep, c.texts.vibration,
+                                             "vibration_on", settings, &Settings::SwitchVibro);
+    settings->_soundsButton = sound.icon;
+    settings->_soundState = sound.state;
+    settings->_vibroButton = vibro.icon;
+    settings->_vibroState = vibro.state;
+    settings->_stateTexts = {c.texts.switchOff, c.texts.switchOn};
     ButtonParts privacy = MakeButton("PrivacyButton", Rect(panel), ButtonStyle::Secondary, c.texts.privacy);
     Place(Rect(privacy.button), Anchor::Top, {0, first + 2 * rowStep}, c.hud.settingsRowSize);
     privacy.button->onClick.Add(settings, &Settings::OpenPrivacy);
@@ -133,6 +147,7 @@ struct CardLook {
     const std::string* name;
     const std::string* badge;
     engine::Color badgeColor;
+    engine::Color badgeInk;
 };
 
 void BuildCard(engine::Transform* parent, const CardLook& look, float x, const InterfaceContent& c) {
@@ -145,7 +160,7 @@ void BuildCard(engine::Transform* parent, const CardLook& look, float x, const I
 
     engine::RectTransform* badge = Place(Node("Badge", rect), Anchor::Top, {0, t.gap}, u.badgeSize);
     ImageOn(badge, CircleSprite(), look.badgeColor, false);
-    Label("Glyph", badge, *look.badge, u.badgeSize.y * 0.55f, t.inkOnAccent, engine::TextAlignment::Center);
+    Label("Glyph", badge, *look.badge, u.badgeSize.y * 0.55f, look.badgeInk, engine::TextAlignment::Center);
 
     engine::Text* name = Label("Name", rect, *look.name, t.bodySize, t.ink, engine::TextAlignment::Center);
     Place(Rect(name), Anchor::Top, {0, t.gap * 1.5f + u.badgeSize.y}, {u.cardSize.x, t.bodySize * 1.3f});
@@ -193,9 +208,14 @@ UpgradesWindow* BuildUpgrades(engine::Transform* parent, const InterfaceContent&
     auto* window = root->gameObject()->AddComponent<UpgradesWindow>();
     const float step = c.upgrades.cardSize.x + t.gap;
     const auto& x = c.texts;
-    BuildCard(root, {Type::Parts, "Parts", &x.upgradeParts, &x.badgeParts, c.upgrades.badgeParts}, -step, c);
-    BuildCard(root, {Type::Income, "Income", &x.upgradeIncome, &x.badgeIncome, c.upgrades.badgeIncome}, 0, c);
-    BuildCard(root, {Type::Merge, "Merge", &x.upgradeMerge, &x.badgeMerge, c.upgrades.badgeMerge}, step, c);
+    const auto& u = c.upgrades;
+    BuildCard(root, {Type::Parts, "Parts", &x.upgradeParts, &x.badgeParts, u.badgeParts, u.badgeInkParts},
+              -step, c);
+    BuildCard(root,
+              {Type::Income, "Income", &x.upgradeIncome, &x.badgeIncome, u.badgeIncome, u.badgeInkIncome}, 0,
+              c);
+    BuildCard(root, {Type::Merge, "Merge", &x.upgradeMerge, &x.badgeMerge, u.badgeMerge, u.badgeInkMerge},
+              step, c);
     return window;
 }
 

@@ -61,6 +61,8 @@ InterfaceContent ReadInterfaceContent(const std::string& folder) {
     x.settingsTitle = t.Text("settingsTitle");
     x.sound = t.Text("sound");
     x.vibration = t.Text("vibration");
+    x.switchOn = t.Text("switchOn");
+    x.switchOff = t.Text("switchOff");
     x.privacy = t.Text("privacy");
     x.completeTitle = t.Text("completeTitle");
     x.completeNext = t.Text("completeNext");
@@ -104,6 +106,9 @@ InterfaceContent ReadInterfaceContent(const std::string& folder) {
     c.upgrades.badgeParts = up.Color("badgeParts");
     c.upgrades.badgeIncome = up.Color("badgeIncome");
     c.upgrades.badgeMerge = up.Color("badgeMerge");
+    c.upgrades.badgeInkParts = up.Color("badgeInkParts");
+    c.upgrades.badgeInkIncome = up.Color("badgeInkIncome");
+    c.upgrades.badgeInkMerge = up.Color("badgeInkMerge");
 
     const UiFields map = f.Object("mapButtons");
     c.mapButtons.size = map.Vec2("size");

@@ -37,6 +37,7 @@ struct InterfaceContent {
         std::string hintParts, hintAcceleration, hintMerge;
         std::string levelUp;
         std::string settingsTitle, sound, vibration, privacy;
+        std::string switchOn, switchOff; // a switch's state, shown beside it
         std::string completeTitle, completeNext, failTitle, failRestart;
     } texts;
 
@@ -61,6 +62,8 @@ struct InterfaceContent {
         engine::Vector2 cardSize, badgeSize, buyButtonSize;
         float bottomGap = 0;
         engine::Color badgeParts, badgeIncome, badgeMerge;
+        // The glyph on each badge, in a colour that reads on it.
+        engine::Color badgeInkParts, badgeInkIncome, badgeInkMerge;
     } upgrades;
 
     // The complete and fail windows' panel and button.

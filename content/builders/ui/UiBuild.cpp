@@ -38,6 +38,7 @@ Theme ReadTheme(const std::string& file) {
     t.panelShade = f.Color("panelShade");
     t.ink = f.Color("ink");
     t.inkMuted = f.Color("inkMuted");
+    t.inkMutedOnDark = f.Color("inkMutedOnDark");
     t.inkOnAccent = f.Color("inkOnAccent");
     t.inkOnScreen = f.Color("inkOnScreen");
     t.outline = f.Color("outline");

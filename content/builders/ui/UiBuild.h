@@ -32,11 +32,12 @@ namespace content::ui {
 // The interface's look, read from content "UI/Theme" on first use.
 struct Theme {
     // Colours.
-    engine::Color backdrop;   // dimming behind a modal panel
-    engine::Color panel;      // panels and cards
-    engine::Color panelShade; // the darker strip under a card, and wells inside it
-    engine::Color ink;        // text on panels
-    engine::Color inkMuted;   // secondary text on panels
+    engine::Color backdrop;       // dimming behind a modal panel
+    engine::Color panel;          // panels and cards
+    engine::Color panelShade;     // the darker strip under a card, and wells inside it
+    engine::Color ink;            // text on panels
+    engine::Color inkMuted;       // secondary text on panels
+    engine::Color inkMutedOnDark; // secondary text on a dark ground (the ad, the banner)
     engine::Color inkOnAccent;
     engine::Color inkOnScreen; // text drawn straight over the 3D view
     engine::Color outline;     // the soft shadow drawn behind text over the 3D view

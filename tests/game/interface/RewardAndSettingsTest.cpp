@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "game/foundation/Saves.h"
 #include "game/interface/RwButton.h"
 #include "game/interface/Settings.h"
@@ -113,6 +114,11 @@ protected:
                                  Sprites::RegisterProcedural("sound_on", {64, 64})};
         settings->_vibroIcons = {Sprites::RegisterProcedural("vibration_off", {64, 64}),
                                  Sprites::RegisterProcedural("vibration_on", {64, 64})};
+        settings->_soundState =
+            GameObject::CreateWith<RectTransform>("SoundState", o->transform())->AddComponent<Text>();
+        settings->_vibroState =
+            GameObject::CreateWith<RectTransform>("VibroState", o->transform())->AddComponent<Text>();
+        settings->_stateTexts = {"Off", "On"};
     }
 
     Settings* settings = nullptr;
@@ -131,22 +137,26 @@ TEST_F(SettingsPanel, SoundOffAtStartMutesEverySourceActiveOrNot) {
     EXPECT_TRUE(active->mute);
     EXPECT_TRUE(inactive->mute);
     EXPECT_EQ(sound->overrideSprite, Sprites::Find("sound_off"));
+    EXPECT_EQ(settings->_soundState->text, "Off");
 
     settings->SwitchSound();
     EXPECT_TRUE(Saves::SoundEnabled());
     EXPECT_FALSE(active->mute);
     EXPECT_FALSE(inactive->mute);
     EXPECT_EQ(sound->overrideSprite, Sprites::Find("sound_on"));
+    EXPECT_EQ(settings->_soundState->text, "On");
 }
 
 TEST_F(SettingsPanel, VibrationSwitchesHaptics) {
     Frames(1);
     EXPECT_TRUE(Haptics::IsHapticsActive());
     EXPECT_EQ(vibro->overrideSprite, Sprites::Find("vibration_on"));
+    EXPECT_EQ(settings->_vibroState->text, "On");
     settings->SwitchVibro();
     EXPECT_FALSE(Saves::VibroEnabled());
     EXPECT_FALSE(Haptics::IsHapticsActive());
     EXPECT_EQ(vibro->overrideSprite, Sprites::Find("vibration_off"));
+    EXPECT_EQ(settings->_vibroState->text, "Off");
     Haptics::LightImpact();
     EXPECT_EQ(Haptics::LightImpactCount(), 0);
 }
