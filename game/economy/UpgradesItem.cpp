@@ -65,24 +65,13 @@ void UpgradesItem::UpdateInfo() {
     const bool isMax = LevelIsMax();
     const std::uint64_t balance = Saves::CoinsOnLevel();
     const bool affordable = balance >= cost;
-    const NumberCulture& culture = NumberCulture::Current();
 
-    if (!_texts || _texts->level != level || _texts->cost != cost || _texts->isMax != isMax ||
-        _texts->culture != culture) {
-        std::string costText =
-            isMax ? std::string("MAX") : "$" + Tovalin::UI::Tools::UITools::ShrinkWorker(cost);
-        std::string levelText = "Lvl ";
-        if (_type == UpgradeType::Income) {
-            static const NumberPattern oneDecimal(".0");
-            const float multiplier = static_cast<float>(level - 1) * 0.1f + 1.0f;
-            oneDecimal.AppendTo(levelText, multiplier, culture);
-        } else {
-            levelText += std::to_string(level);
-        }
-        _texts = Texts{level, cost, isMax, culture, std::move(costText), std::move(levelText)};
-    }
-    if (engine::Text* label = _costLabel.Get(); label && label->text != _texts->costText)
-        label->text = _texts->costText;
+    static const std::string kMax = "MAX";
+    const std::string& costText = isMax ? kMax : _costText.Get(cost, [](std::uint64_t c) {
+        return "$" + Tovalin::UI::Tools::UITools::ShrinkWorker(c);
+    });
+    if (engine::Text* label = _costLabel.Get(); label && label->text != costText)
+        label->text = costText;
 
     bool buyable = false;
     bool offerReward = false;
@@ -103,8 +92,19 @@ void UpgradesItem::UpdateInfo() {
         break;
     }
     }
-    if (engine::Text* label = _levelLabel.Get(); label && label->text != _texts->levelText)
-        label->text = _texts->levelText;
+    const std::string& levelText = _levelText.Get(level, [this](int l) {
+        std::string text = "Lvl ";
+        if (_type == UpgradeType::Income) {
+            static const NumberPattern oneDecimal(".0");
+            const float multiplier = static_cast<float>(l - 1) * 0.1f + 1.0f;
+            oneDecimal.AppendTo(text, multiplier, NumberCulture::Current());
+        } else {
+            text += std::to_string(l);
+        }
+        return text;
+    });
+    if (engine::Text* label = _levelLabel.Get(); label && label->text != levelText)
+        label->text = levelText;
     if (engine::Button* button = _buyButton.Get())
         button->interactable = buyable;
     if (RwButton* reward = _rwButton.Get())

@@ -6,10 +6,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/economy/UpgradesWindow.h"
-#include "game/foundation/NumberCulture.h"
+#include "game/foundation/UITools.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace engine {
@@ -66,15 +65,7 @@ private:
     engine::Ref<engine::Animator> _myAnimator;
     engine::RoutineHandle _levelStartRefresh;
 
-    // The labels' texts as last worked out, with what they were worked out from: every coin
-    // brings a refresh, and the price and level it shows seldom change.
-    struct Texts {
-        int level = 0;
-        std::uint64_t cost = 0;
-        bool isMax = false;
-        NumberCulture culture;
-        std::string costText;
-        std::string levelText;
-    };
-    std::optional<Texts> _texts;
+    // Every coin brings a refresh, and the price and level it shows seldom change.
+    Tovalin::UI::Tools::TextMemo<std::uint64_t> _costText;
+    Tovalin::UI::Tools::TextMemo<int> _levelText;
 };

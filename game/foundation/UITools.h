@@ -2,6 +2,7 @@
 // The game's own interface tools: whether the pointer is on the interface, and the short
 // money text shown everywhere.
 #include "game/foundation/CoinAmount.h"
+#include "game/foundation/NumberCulture.h"
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,32 @@ public:
     template <class T>
     requires std::is_arithmetic_v<T>
     static std::string ToMoneyFormat(T Value) { return ShrinkWorker(ToCoinAmount(Value)); }
+};
+
+// A label's text kept with what it was made from, and made again only when the value or the
+// number culture has changed since: labels refreshed at every payment, or every frame, mostly
+// show what they showed before.
+//
+//   TextMemo<std::uint64_t> price;
+//   label->text = price.Get(cost, [](std::uint64_t c) { return "$" + UITools::ShrinkWorker(c); });
+template <class Value> class TextMemo {
+public:
+    template <class Make> const std::string& Get(const Value& value, Make&& make) {
+        const NumberCulture& culture = NumberCulture::Current();
+        if (!made_ || value_ != value || culture_ != culture) {
+            text_ = make(value);
+            value_ = value;
+            culture_ = culture;
+            made_ = true;
+        }
+        return text_;
+    }
+
+private:
+    bool made_ = false;
+    Value value_{};
+    NumberCulture culture_;
+    std::string text_;
 };
 
 } // namespace Tovalin::UI::Tools

@@ -78,11 +78,8 @@ void GameWindow::ShowIncomeLabel(std::uint64_t value, const engine::Vector3& poi
     if (!label)
         return;
     if (engine::Text* text = LabelText(label)) {
-        const NumberCulture& culture = NumberCulture::Current();
-        if (!_incomeText || _incomeText->value != value || _incomeText->culture != culture)
-            _incomeText =
-                IncomeText{value, culture, "+$" + Tovalin::UI::Tools::UITools::ToMoneyFormat(value)};
-        text->text = _incomeText->text;
+        text->text = _incomeText.Get(
+            value, [](std::uint64_t v) { return "+$" + Tovalin::UI::Tools::UITools::ToMoneyFormat(v); });
     }
     StartRoutine(DespawnRoutine(label));
 }

@@ -4,11 +4,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/economy/UpgradesWindow.h"
-#include "game/foundation/NumberCulture.h"
+#include "game/foundation/UITools.h"
 #include "game/interface/WindowCore.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -66,11 +65,6 @@ private:
     // whose parts stay as built; finding the text through its hierarchy cost more than the rest
     // of showing it.
     std::unordered_map<std::uint64_t, engine::Ref<engine::Text>> _labelTexts; // by the label's instance id
-    // The last income label's text and what it was made from: payments mostly repeat amounts.
-    struct IncomeText {
-        std::uint64_t value = 0;
-        NumberCulture culture;
-        std::string text;
-    };
-    std::optional<IncomeText> _incomeText;
+    // The last income label's text: payments mostly repeat amounts.
+    Tovalin::UI::Tools::TextMemo<std::uint64_t> _incomeText;
 };

@@ -8,14 +8,12 @@ void IncomeCounter::Redraw(std::uint64_t value) {
     engine::Text* label = _valueLabel.Get();
     if (!label)
         return;
-    // Called every frame: the text is built in a kept buffer and only written when it changes,
-    // so a steady income allocates nothing and keeps the label's layout.
-    _text.clear();
-    _text += '$';
-    _text += Tovalin::UI::Tools::UITools::ShrinkWorker(value);
-    _text += "/<size=25>sec</font>";
-    if (label->text != _text)
-        label->text = _text;
+    // Called every frame: a steady income makes no new text and keeps the label's layout.
+    const std::string& text = _text.Get(value, [](std::uint64_t v) {
+        return "$" + Tovalin::UI::Tools::UITools::ShrinkWorker(v) + "/<size=25>sec</font>";
+    });
+    if (label->text != text)
+        label->text = text;
 }
 
 void IncomeCounter::DoBounce() {

@@ -2,9 +2,9 @@
 // The income counter: the current income per second, with a bounce on every acceleration.
 #include "engine/core/Ref.h"
 #include "game/foundation/Singleton.h"
+#include "game/foundation/UITools.h"
 
 #include <cstdint>
-#include <string>
 
 namespace engine {
 class Animator;
@@ -22,5 +22,5 @@ public:
     void DoBounce();
 
 private:
-    std::string _text;
+    Tovalin::UI::Tools::TextMemo<std::uint64_t> _text;
 };

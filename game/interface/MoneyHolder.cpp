@@ -46,8 +46,9 @@ void MoneyHolder::UpdateMoneyType() {
 
 void MoneyHolder::UpdateLabel() {
     if (engine::Text* label = _label.Get()) {
-        std::string text = Tovalin::UI::Tools::UITools::ShrinkWorker(ToCoinAmount(_targetMoney));
+        const std::string& text =
+            _text.Get(ToCoinAmount(_targetMoney), &Tovalin::UI::Tools::UITools::ShrinkWorker);
         if (label->text != text)
-            label->text = std::move(text);
+            label->text = text;
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/foundation/Singleton.h"
+#include "game/foundation/UITools.h"
 
 #include <vector>
 
@@ -40,4 +41,5 @@ public:
 private:
     float _targetMoney = 0.0f;
     engine::Tween _redrawTween;
+    Tovalin::UI::Tools::TextMemo<std::uint64_t> _text;
 };
