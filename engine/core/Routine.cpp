@@ -110,7 +110,8 @@ void SuspendOn(Routine::Handle h, WaitKind kind, double seconds, Predicate predi
 }
 
 RoutineScheduler& RoutineScheduler::Get() {
-    static RoutineScheduler scheduler;
+    // Never destroyed, like the world of the components whose routines it holds.
+    static RoutineScheduler& scheduler = *new RoutineScheduler();
     return scheduler;
 }
 

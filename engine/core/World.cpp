@@ -10,7 +10,11 @@
 namespace engine::detail {
 
 World& World::Get() {
-    static World world;
+    // Never destroyed: objects leave in a defined order only, by Engine::Reset or a scene
+    // change, while every list and service they update still exists. A process that ends
+    // without that (exit() from a library, such as Xlib's when the display goes) leaves its
+    // objects to the system rather than tearing them down after the statics they update.
+    static World& world = *new World();
     return world;
 }
 

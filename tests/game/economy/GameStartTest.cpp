@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 using namespace testing_support;
 using Tovalin::Saves::Saves;
 
@@ -36,6 +38,20 @@ TEST_F(GameStart, APauseBeforeTheSceneStartDoesNotCostANewPlayerTheStartingCoins
     const bool markedStarted = prefs && Json::parse(*prefs).value("GameStarted", 0) == 1;
     EXPECT_FALSE(markedStarted) << *prefs;
     EXPECT_EQ(Dump()["coins"][0], Sculpture()->Data().UpgradeCostPart[0]);
+}
+
+// A library may end the process while the game runs (Xlib does when the display goes). The
+// objects then alive must never be torn down after the registries they update (canvases,
+// cameras, renderers, colliders, reference slots): the sanitizer build catches a use after free.
+TEST_F(GameStart, AnExitWhileTheGameRunsTearsNothingDownOutOfOrder) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            StartGame();
+            Seconds(3.0f);
+            std::exit(7);
+        },
+        testing::ExitedWithCode(7), "");
 }
 
 TEST_F(GameStart, TheGameFieldsOfTheDumpStayOutOfTheLoadingScene) {
