@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/files/Files.h"
+#include "engine/files/ScratchFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
 #include "game/economy/LevelsManager.h"
@@ -75,9 +76,7 @@ public:
         Debug::SetSink([](bool, std::string_view) {});
         Engine::Reset();
         PlayerPrefs::Clear();
-        std::string pattern = (std::filesystem::temp_directory_path() / "sculpture-bench-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-        Application::persistentDataPath = folder_;
+        Application::persistentDataPath = folder_.path();
         Application::isPlaying = true;
         auto* levels = GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
         for (int i = 0; i < kLevels; ++i)
@@ -102,13 +101,11 @@ public:
         PlayerPrefs::Clear();
         Application::isPlaying = false;
         Application::persistentDataPath.clear();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
         Debug::SetSink({});
     }
 
 private:
-    std::string folder_;
+    ScratchFolder folder_{"sculpture-bench"};
 };
 
 double Median(std::vector<double> values) {

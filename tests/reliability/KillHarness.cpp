@@ -7,6 +7,7 @@
 //   kill_harness --game EXE --content DIR [--kills N] [--seed N] [--keep]
 //
 // Prints one line of figures and exits 0 when every start held what it must, 1 otherwise.
+#include "engine/files/ScratchFolder.h"
 #include "tests/reliability/ToolSupport.h"
 
 #include <nlohmann/json.hpp>
@@ -360,7 +361,7 @@ private:
 
     Options o_;
     std::mt19937_64 rng_;
-    reliability::ScratchFolder scratch_;
+    engine::ScratchFolder scratch_;
     const fs::path root_, data_;
     std::vector<Json> expected_; // what the next start may load; empty before the first start
     std::optional<int> lastLevel_;

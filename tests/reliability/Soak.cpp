@@ -26,6 +26,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/detail/World.h"
+#include "engine/files/ScratchFolder.h"
 #include "engine/input/Input.h"
 #include "engine/pool/PoolMember.h"
 #include "engine/runtime/Engine.h"
@@ -401,7 +402,7 @@ class Soak {
 public:
     explicit Soak(const Options& o)
         : options_(o), random_(o.seed), coins_(breaks_), watch_(breaks_), scratch_("sculpture-soak"),
-          dataDir_(scratch_.path().string()) {
+          dataDir_(scratch_.path()) {
         if (o.keep)
             scratch_.Keep();
     }
@@ -662,7 +663,7 @@ private:
     Breaks breaks_;
     CoinBook coins_;
     Watch watch_;
-    reliability::ScratchFolder scratch_;
+    engine::ScratchFolder scratch_;
     const std::string dataDir_;
     bool inGame_ = false;
     long long frames_ = 0;

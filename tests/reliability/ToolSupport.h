@@ -1,14 +1,11 @@
 #pragma once
 // What the long-running reliability tools (the kill harness, the soak) share: reading their
-// command lines and the scratch folder a run plays in.
+// reading their command lines (their scratch folder is engine/files/ScratchFolder.h).
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
-
-#include <stdlib.h>
 
 namespace reliability {
 
@@ -74,37 +71,6 @@ private:
     int argc_;
     char** argv_;
     int i_ = 0, next_ = 1;
-};
-
-// A fresh folder of its own in the system's temporary folder for one run, removed with
-// everything in it at the end unless it is to be kept (to look at after a failure).
-class ScratchFolder {
-public:
-    // `prefix` starts the folder's name; a random part follows.
-    explicit ScratchFolder(const std::string& prefix) {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / (prefix + "-XXXXXX")).string();
-        if (!ec && ::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~ScratchFolder() {
-        if (!path_.empty() && !keep_) {
-            std::error_code ec;
-            std::filesystem::remove_all(path_, ec);
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // Whether the folder could be made; its path is empty when not.
-    bool made() const { return !path_.empty(); }
-    const std::filesystem::path& path() const { return path_; }
-    void Keep() { keep_ = true; }
-    bool kept() const { return keep_; }
-
-private:
-    std::filesystem::path path_;
-    bool keep_ = false;
 };
 
 } // namespace reliability

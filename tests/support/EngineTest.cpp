@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/files/ScratchFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
 
@@ -40,11 +41,9 @@ void EngineTest::Frames(int count, float dt) {
 
 const std::string& EngineTest::TempDir() {
     if (tempDir_.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sculpture-test-XXXXXX").string();
-        char* made = ::mkdtemp(pattern.data());
-        if (!made)
-            throw std::runtime_error("mkdtemp failed");
-        tempDir_ = made;
+        tempDir_ = engine::MakeScratchFolder("sculpture-test");
+        if (tempDir_.empty())
+            throw std::runtime_error("cannot make a temporary folder");
     }
     return tempDir_;
 }

@@ -1,6 +1,7 @@
 #include "tools/balance/Overrides.h"
 
 #include "content/builders/ContentFolder.h"
+#include "engine/files/ScratchFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -171,12 +172,11 @@ std::optional<Override> ParseOverride(const std::string& text, std::string& erro
 
 PrivateContent::PrivateContent(const std::string& from, const std::vector<Override>& overrides) {
     std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "sculpture-content-XXXXXX").string();
-    if (ec || !::mkdtemp(pattern.data())) {
+    root_ = engine::MakeScratchFolder("sculpture-content");
+    if (root_.empty()) {
         error_ = "cannot make a temporary folder for the content";
         return;
     }
-    root_ = pattern;
     const std::string copy = root_ + "/content";
     try {
         content::CopyFolder(from.empty() ? std::string(SCULPTURE_SOURCE_CONTENT_DIR) : from, copy);

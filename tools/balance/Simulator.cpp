@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/files/ScratchFolder.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
@@ -352,13 +353,13 @@ std::string PrepareDataDir(const Options& options, bool& temporary, std::string&
     namespace fs = std::filesystem;
     std::error_code ec;
     if (options.dataDir.empty()) {
-        std::string pattern = (fs::temp_directory_path(ec) / "sculpture-balance-XXXXXX").string();
-        if (ec || !::mkdtemp(pattern.data())) {
+        std::string folder = engine::MakeScratchFolder("sculpture-balance");
+        if (folder.empty()) {
             error = "cannot make a temporary data folder";
             return {};
         }
         temporary = true;
-        return pattern;
+        return folder;
     }
     if (fs::exists(options.dataDir, ec) && !fs::is_empty(options.dataDir, ec)) {
         error = "the data folder " + options.dataDir + " is not empty (a run plays a new player)";

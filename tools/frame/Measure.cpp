@@ -1,6 +1,7 @@
 #include "tools/frame/Measure.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/files/ScratchFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -53,8 +54,8 @@ PixelBox Band(int width) {
 // when asked. Empty (and `error` set) when it cannot be made.
 std::string CopySave(const MeasureOptions& options, std::string& error) {
     std::error_code ec;
-    std::string folder = (fs::temp_directory_path(ec) / "sculpture-frame-XXXXXX").string();
-    if (ec || !::mkdtemp(folder.data())) {
+    const std::string folder = engine::MakeScratchFolder("sculpture-frame");
+    if (folder.empty()) {
         error = "cannot make a temporary folder";
         return {};
     }

@@ -1,5 +1,6 @@
 #include "tools/frame/Tool.h"
 
+#include "engine/files/ScratchFolder.h"
 #include "tools/balance/Report.h"
 #include "tools/frame/Measure.h"
 #include "tools/frame/Snapshots.h"
@@ -378,8 +379,8 @@ int Tool::Run() {
     std::error_code ec;
     std::string temporary;
     if (a_.saves.empty()) {
-        temporary = (fs::temp_directory_path(ec) / "sculpture-frame-saves-XXXXXX").string();
-        if (ec || !::mkdtemp(temporary.data())) {
+        temporary = engine::MakeScratchFolder("sculpture-frame-saves");
+        if (temporary.empty()) {
             err_ << "sculpture-frame: cannot make a temporary folder\n";
             return 1;
         }

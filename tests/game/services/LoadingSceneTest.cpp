@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/files/Files.h"
+#include "engine/files/ScratchFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
 #include "game/services/AdvertisementManager.h"
@@ -198,9 +199,9 @@ TEST(ServicesContent, BadSettingsNameTheFieldAtFault) {
     const std::string shipped = std::string(SCULPTURE_SOURCE_CONTENT_DIR) + "/OrvikSDK/Settings.json";
     const auto original = nlohmann::ordered_json::parse(*engine::Files::ReadAllText(shipped));
     // A folder of its own: test programs run side by side and share the system's temporary folder.
-    std::string folder = testing::TempDir() + "/settings-XXXXXX";
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    const std::string file = folder + "/Settings.json";
+    const engine::ScratchFolder folder("sculpture-settings");
+    ASSERT_TRUE(folder.made());
+    const std::string file = folder.path() + "/Settings.json";
     for (const Case& c : cases) {
         auto json = original;
         json[c.field] = c.value;
@@ -217,7 +218,6 @@ TEST(ServicesContent, BadSettingsNameTheFieldAtFault) {
     withoutTimeout.erase("AdLayerTimeout");
     ASSERT_TRUE(engine::Files::WriteAllText(file, withoutTimeout.dump()));
     EXPECT_EQ(content::scenes::ReadOrvikSDKSettings(file).AdLayerTimeout, 10.0f);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace
