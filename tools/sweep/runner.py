@@ -6,6 +6,18 @@ it uses itself and uses nothing else of this package.
 
 
 def run_point(task, binary, content, timeout, metrics):
+    """Plays one point (see _play) and stamps its row with when the task began and ended on the
+    worker's clock (seconds since the epoch), for measuring what the scheduling costs."""
+    import time
+
+    started = time.time()
+    row = _play(task, binary, content, timeout, metrics)
+    row["started"] = started
+    row["ended"] = time.time()
+    return row
+
+
+def _play(task, binary, content, timeout, metrics):
     """Plays one point with a sculpture-balance process and returns its row.
 
     A run that fails (a crash, a refusal, a hang past `timeout`) gives a row with its error;
