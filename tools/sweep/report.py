@@ -143,6 +143,10 @@ def goal_figure(variants, groups, goal_ids, pass_rate):
     rates = {v.name: groups[v.name].all_goals_rate() for v in variants}
     scored = [rates[v.name] for v in variants if rates[v.name] is not None]
     best = [v.name for v in variants if scored and rates[v.name] == max(scored)]
+    if len(best) == len(variants) > 1:
+        best_marked = []  # a tie of all says nothing
+    else:
+        best_marked = best
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
            f'viewBox="0 0 {width} {height}" font-family="sans-serif" font-size="12">']
     for i, c in enumerate(columns):
@@ -153,8 +157,8 @@ def goal_figure(variants, groups, goal_ids, pass_rate):
     for row, v in enumerate(variants):
         y = head_h + cell_h * row
         g = groups[v.name]
-        weight = ' font-weight="bold"' if v.name in best else ""
-        mark = " ★" if v.name in best else ""
+        weight = ' font-weight="bold"' if v.name in best_marked else ""
+        mark = " ★" if v.name in best_marked else ""
         out.append(f'<text x="{name_w - 8}" y="{y + cell_h * 0.65:.0f}" text-anchor="end"{weight}>'
                    f'{html.escape(v.name + mark)}</text>')
         for i, c in enumerate(columns):
@@ -236,7 +240,7 @@ def build(plan, rows, title):
 <style>
 body {{ font-family: sans-serif; margin: 24px; color: #1b2a41; max-width: 1200px; }}
 table {{ border-collapse: collapse; margin: 8px 0 20px; font-size: 13px; }}
-th, td {{ border: 1px solid #ccd; padding: 4px 8px; vertical-align: top; text-align: right; }}
+th, td {{ border: 1px solid #ccd; padding: 4px 8px; vertical-align: top; text-align: right; white-space: nowrap; }}
 th {{ background: #eef1f6; }} td.name, th.name {{ text-align: left; }}
 .range {{ color: #667; font-size: 11px; }} .delta {{ color: #445; font-size: 11px; }}
 .broken {{ background: #fbe3e6; }} .na {{ color: #999; }} .mark {{ color: #b00020; font-weight: bold; }}
@@ -271,8 +275,11 @@ median is against the shipped content; (n) is how many runs got that far. A goal
             if best:
                 names = ", ".join(f"<b>{html.escape(b)}</b>" for b in best)
                 share = groups[best[0]].all_goals_rate()
-                parts.append(f"<p>Most runs meeting every goal ({share:.0%}): {names}"
-                             f"{' (a tie)' if len(best) > 1 else ''}.</p>")
+                if len(best) == len(variants) and len(variants) > 1:
+                    parts.append(f"<p>Every variant has as many runs meeting every goal ({share:.0%}).</p>")
+                else:
+                    parts.append(f"<p>Most runs meeting every goal ({share:.0%}): {names}"
+                                 f"{' (a tie)' if len(best) > 1 else ''}.</p>")
             parts.append("<table><tr><th class=name>variant</th>" +
                          "".join(f"<th title='{html.escape(groups[variants[0].name].goal_text(g))}'>"
                                  f"{html.escape(short_goal(g))}</th>" for g in goal_ids) + "<th class=name>breaks</th></tr>")
@@ -293,26 +300,32 @@ median is against the shipped content; (n) is how many runs got that far. A goal
             parts.append("<p>This bot is not held to the pacing goals; their figures are below all the same.</p>")
 
         maps = sorted({m for g in groups.values() for r in g.ok for m in r.get("maps", {})}, key=int)
-        columns = [(f"map {int(m) - 1} → {m}", "s", lambda g, m=m: g.map_times(m)) for m in maps]
-        columns += [(short_goal(goal), _goal_unit(goal), lambda g, goal=goal: g.goal_figures(goal)) for goal in goal_ids]
-        columns += [(name, "", lambda g, name=name: g.metric(name)) for name, _ in plan.metrics]
         if maps:
             parts.append("<h3>Time on each map, until the next one is bought</h3>")
             for m in maps:
                 spreads = {v.name: spread(groups[v.name].map_times(m)) for v in variants}
                 parts.append(f"<figure>{spread_figure(f'map {int(m) - 1} → map {m}', variants, spreads, 's')}</figure>")
-        parts.append("<h3>Variants side by side</h3><table><tr><th class=name>variant</th>" +
-                     "".join(f"<th>{html.escape(c[0])}</th>" for c in columns) + "<th>runs</th></tr>")
-        base_spreads = {c[0]: spread(c[2](base)) for c in columns} if base else {}
-        for v in variants:
-            g = groups[v.name]
-            cells = []
-            for name, unit, values in columns:
-                s = spread(values(g))
-                cells.append(_cell(s, unit, base_spreads.get(name) if v.name != SHIPPED else None))
-            failed = f"<br><span class=mark>{len(g.failed)} failed</span>" if g.failed else ""
-            parts.append(f"<tr><td class=name>{html.escape(v.name)}</td>{''.join(cells)}<td>{len(g.ok)}{failed}</td></tr>")
-        parts.append("</table>")
+        tables = [
+            ("Variants side by side: maps and totals",
+             [(f"map {int(m) - 1} → {m}", "s", lambda g, m=m: g.map_times(m)) for m in maps] +
+             [(name, "", lambda g, name=name: g.metric(name)) for name, _ in plan.metrics]),
+            ("Variants side by side: the pacing goals' figures",
+             [(short_goal(goal), _goal_unit(goal), lambda g, goal=goal: g.goal_figures(goal)) for goal in goal_ids]),
+        ]
+        for heading, columns in tables:
+            if not columns:
+                continue
+            parts.append(f"<h3>{html.escape(heading)}</h3><table><tr><th class=name>variant</th>" +
+                         "".join(f"<th>{html.escape(c[0])}</th>" for c in columns) + "<th>runs</th></tr>")
+            base_spreads = {c[0]: spread(c[2](base)) for c in columns} if base else {}
+            for v in variants:
+                g = groups[v.name]
+                cells = [_cell(spread(values(g)), unit, base_spreads.get(name) if v.name != SHIPPED else None)
+                         for name, unit, values in columns]
+                failed = f"<br><span class=mark>{len(g.failed)} failed</span>" if g.failed else ""
+                parts.append(f"<tr><td class=name>{html.escape(v.name)}</td>{''.join(cells)}"
+                             f"<td>{len(g.ok)}{failed}</td></tr>")
+            parts.append("</table>")
         failures = [r for g in groups.values() for r in g.failed]
         if failures:
             parts.append("<h3>Failed runs</h3><table><tr><th class=name>variant</th><th>seed</th><th class=name>error</th></tr>")
