@@ -3,6 +3,7 @@
 #include "content/builders/ContentFolder.h"
 #include "engine/files/ScratchFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 

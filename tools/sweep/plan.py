@@ -199,8 +199,10 @@ class Point:
         return args
 
     def id(self):
-        """Names the run by what it does, so that a rows file is only resumed by the same runs."""
-        return hashlib.sha1(json.dumps(self.args()).encode()).hexdigest()[:16]
+        """Names the run by its variant, its bot and what it does, so that a rows file is resumed
+        only by the same runs (two variants that happen to change the same are two runs)."""
+        key = [self.variant.name, self.strategy.label, self.args()]
+        return hashlib.sha1(json.dumps(key).encode()).hexdigest()[:16]
 
     def task(self):
         return {"id": self.id(), "variant": self.variant.name, "strategy": self.strategy.label,

@@ -79,13 +79,15 @@ class PlanTest(unittest.TestCase):
         self.assertEqual(casual.args()[:6], ["--strategy", "casual", "--days", "3", "--time", "7200s"])
         self.assertEqual(casual.strategy.label, "casual --days 3")
         self.assertEqual(sorted({p.seed for p in points}), [5, 6])
-        # The same run in another sweep has the same id; another value, another id.
-        again = sweepplan.build({"time": "90s", "seeds": [5], "strategies": ["active"],
-                                 "variants": [{"name": "other name", "set": {
-                                     "Configs/GameConfig.json._levelsUnlockCost[0]": 4000}}]}, CONTENT)
-        self.assertIn(again.points()[1].id(), {p.id() for p in points})
-        self.assertNotEqual(sweepplan.build({"time": "91s", "seeds": [5]}, CONTENT).points()[0].id(),
-                            points[0].id())
+        # The same run in another sweep has the same id; another value or another name, another id.
+        def first_id(name="cheap maps", price=4000, time="90s"):
+            return sweepplan.build({"time": time, "seeds": [5], "strategies": ["active"], "shipped": False,
+                                    "variants": [{"name": name, "set": {
+                                        "Configs/GameConfig.json._levelsUnlockCost[0]": price}}]},
+                                   CONTENT).points()[0].id()
+        self.assertIn(first_id(), {p.id() for p in points})
+        for other in (first_id(price=4001), first_id(name="other"), first_id(time="91s")):
+            self.assertNotIn(other, {p.id() for p in points})
 
     def test_rules_make_tables_from_the_shipped_content(self):
         parts = shipped("Configs/RingsSculptureData.json")["UpgradeCostPart"]
