@@ -100,12 +100,14 @@ template <class Plot> void Masks::Convex(const engine::Vector2* p, int n, Plot p
         }
 }
 
-void Masks::FillSculpture(engine::Vector2 a, engine::Vector2 b, engine::Vector2 c) {
+void Masks::FillSculpture(engine::Vector2 a, engine::Vector2 b, engine::Vector2 c, bool counted) {
     const engine::Vector2 corners[3] = {a, b, c};
-    Convex(corners, 3, [this](std::size_t i) {
-        if (sculpture_[i])
+    const std::uint8_t kind = counted ? kCounted : kShapeOnly;
+    Convex(corners, 3, [this, kind](std::size_t i) {
+        const bool first = sculpture_[i] == 0;
+        sculpture_[i] |= kind;
+        if (!first)
             return;
-        sculpture_[i] = 1;
         const float x = static_cast<float>(i % width_), y = static_cast<float>(i / width_);
         if (bounds_.empty()) {
             bounds_ = {x, y, x + 1, y + 1};
@@ -138,12 +140,20 @@ void Masks::Draw(const SculptureCore& sculpture, const engine::Camera& camera, c
             CollectRenderers(part->gameObject(), renderers);
     if (engine::MeshRenderer* base = sculpture.Base())
         CollectRenderers(base->gameObject(), renderers);
+    // The rest of the sculpture (the medusa's head and stalk) is part of its shape, not of what
+    // the labels are measured against.
+    const std::unordered_set<const engine::MeshRenderer*> counted(renderers.begin(), renderers.end());
+    CollectRenderers(sculpture.gameObject(), renderers);
 
     const engine::Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     std::vector<engine::Vector2> screen;
     std::vector<bool> inFront;
+    std::unordered_set<const engine::MeshRenderer*> drawn;
     for (const engine::MeshRenderer* renderer : renderers) {
+        if (!drawn.insert(renderer).second)
+            continue;
+        const bool partOrBase = counted.contains(renderer);
         const engine::GameObject* object = renderer->gameObject();
         if (object->layer >= 0 && object->layer < 32 && !(camera.cullingMask & (1 << object->layer)))
             continue;
@@ -166,7 +176,7 @@ void Masks::Draw(const SculptureCore& sculpture, const engine::Camera& camera, c
             for (std::size_t k = 0; k + 2 < indices.size(); k += 3) {
                 const auto a = indices[k], b = indices[k + 1], c = indices[k + 2];
                 if (inFront[a] && inFront[b] && inFront[c])
-                    FillSculpture(screen[a], screen[b], screen[c]);
+                    FillSculpture(screen[a], screen[b], screen[c], partOrBase);
             }
     }
 
@@ -232,10 +242,12 @@ bool Masks::WritePng(const std::string& path) const {
         const float label = labels_[i];
         if (interface_[i]) {
             p[0] = 40, p[1] = 70, p[2] = 150;
-        } else if (sculpture_[i]) {
+        } else if (sculpture_[i] & kCounted) {
             p[0] = static_cast<unsigned char>(150 + 105 * label);
             p[1] = static_cast<unsigned char>(150 + 70 * label);
             p[2] = static_cast<unsigned char>(150 * (1.0f - label));
+        } else if (sculpture_[i]) {
+            p[0] = p[1] = p[2] = 90;
         } else {
             p[0] = static_cast<unsigned char>(200 * label), p[1] = 0, p[2] = 0;
         }

@@ -1,12 +1,13 @@
 #pragma once
 // What the player sees of the sculpture in one frame, as masks of the screen's pixels:
-// - the sculpture: every triangle of the parts and the base, projected by the main camera (the
-//   sculpture's silhouette; nothing of the scene stands in front of it);
+// - the sculpture: every triangle of its meshes, projected by the main camera (its silhouette;
+//   nothing of the scene stands in front of it), telling the parts and the base from the rest
+//   (the medusa's head and stalk), which counts for the sculpture's shape only;
 // - the fixed interface: every element of the interface drawn at half opacity or more that is
 //   not a floating label (counters, cards, buttons, the banner), which hides what is under it;
 // - the labels: every image and every glyph of the game window's floating labels, each pixel
 //   weighted by how opaque the labels drawn over it are together.
-// The sculpture's visible pixels are its silhouette minus the fixed interface; the labels cover
+// The sculpture's visible pixels are its parts' and base's minus the fixed interface; the labels cover
 // the sum, over those pixels, of the labels' opacity. Rounded corners count as square and a
 // glyph as its outline's box: the figures err on the side of more cover.
 #include "engine/core/Math.h"
@@ -32,10 +33,10 @@ struct PixelBox {
 };
 
 struct FrameFigures {
-    std::int64_t silhouette = 0; // pixels of the sculpture
+    std::int64_t silhouette = 0; // pixels of the parts and the base
     std::int64_t visible = 0;    // of those, not under the fixed interface
     double covered = 0;          // visible pixels under labels, weighted by the labels' opacity
-    PixelBox bounds;             // the silhouette's bounding box (empty without a sculpture)
+    PixelBox bounds;             // the whole sculpture's bounding box (empty without one)
     double Cover() const { return visible > 0 ? covered / static_cast<double>(visible) : 0.0; }
 };
 
@@ -50,14 +51,16 @@ public:
     void Draw(const SculptureCore& sculpture, const engine::Camera& camera, const GameWindow& window,
               const engine::UiDrawList& interface);
     FrameFigures Figures() const;
-    // The masks as a picture: the sculpture grey, the fixed interface blue, the labels red
-    // over the sculpture (yellow where they cover it). False when the file cannot be written.
+    // The masks as a picture: the parts and base grey (the rest of the sculpture darker), the
+    // fixed interface blue, the labels red (yellow where they cover the parts and base). False when the file
+    // cannot be written.
     bool WritePng(const std::string& path) const;
 
     // --- the drawing steps, for tests ---
     void Clear();
-    // A triangle in screen pixels into the sculpture's mask (either winding).
-    void FillSculpture(engine::Vector2 a, engine::Vector2 b, engine::Vector2 c);
+    // A triangle in screen pixels into the sculpture's mask (either winding): of a part or the
+    // base when `counted`, else of the rest of the sculpture.
+    void FillSculpture(engine::Vector2 a, engine::Vector2 b, engine::Vector2 c, bool counted = true);
     // A convex quad (corners in order) into the interface mask, or the labels' mask with its opacity.
     void FillInterface(const engine::Vector2 corners[4]);
     void FillLabel(const engine::Vector2 corners[4], float opacity);
@@ -65,6 +68,8 @@ public:
 private:
     // Every pixel whose centre lies inside the convex polygon p[0..n).
     template <class Plot> void Convex(const engine::Vector2* p, int n, Plot plot);
+
+    static constexpr std::uint8_t kCounted = 1, kShapeOnly = 2;
 
     int width_, height_;
     std::vector<std::uint8_t> sculpture_, interface_;

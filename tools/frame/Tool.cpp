@@ -226,6 +226,17 @@ std::vector<int> BaseTiers(const std::string& contentDir, std::string& error) {
     return tiers;
 }
 
+// "ok", or which of the figures missed their goal (the first few of them).
+std::string Verdict(const std::vector<std::string>& missed, std::size_t figures) {
+    if (missed.empty())
+        return "ok";
+    std::string text = "MISSED on " + std::to_string(missed.size()) + " of " + std::to_string(figures) + ":";
+    constexpr std::size_t kNamed = 6;
+    for (std::size_t i = 0; i < missed.size() && i < kNamed; ++i)
+        text += (i ? ", " : " ") + missed[i];
+    return missed.size() > kNamed ? text + ", …" : text;
+}
+
 class Tool {
 public:
     Tool(Arguments args, std::ostream& out, std::ostream& err) : a_(std::move(args)), out_(out), err_(err) {}
@@ -306,15 +317,7 @@ bool Tool::Labels(const std::vector<SavedMoment>& moments) {
         out_ << '\n';
     }
     out_ << "\nGoal: at most " << Percent(kMeanCoverGoal) << " on average, never above "
-         << Percent(kMaxCoverGoal) << ": ";
-    if (missed.empty()) {
-        out_ << "ok\n";
-    } else {
-        out_ << "MISSED on";
-        for (const std::string& m : missed)
-            out_ << ' ' << m;
-        out_ << '\n';
-    }
+         << Percent(kMaxCoverGoal) << ": " << Verdict(missed, moments.size() * a_.labelSizes.size()) << '\n';
     return true;
 }
 
@@ -332,6 +335,7 @@ bool Tool::Framing(const std::vector<SavedMoment>& moments) {
         out_ << Pad(size.Name(), 18);
     out_ << '\n';
     std::vector<std::string> missed;
+    std::size_t figures = 0;
     for (const SavedMoment& moment : moments) {
         const int count = moment.level < static_cast<int>(tiers.size()) ? tiers[moment.level] : 1;
         for (int tier = 0; tier < count; ++tier) {
@@ -352,6 +356,7 @@ bool Tool::Framing(const std::vector<SavedMoment>& moments) {
                 const auto m = Run(options, name);
                 if (!m)
                     return false;
+                ++figures;
                 char overflow[32];
                 std::snprintf(overflow, sizeof overflow, "out %.0fpx", m->overflow);
                 out_ << Pad(Percent(m->minFill) + " " + (m->overflow > 0 ? overflow : "inside"), 18)
@@ -363,15 +368,8 @@ bool Tool::Framing(const std::vector<SavedMoment>& moments) {
             out_ << '\n';
         }
     }
-    out_ << "\nGoal: at least " << Percent(kFillGoal) << " of the band, always inside it: ";
-    if (missed.empty()) {
-        out_ << "ok\n";
-    } else {
-        out_ << "MISSED on";
-        for (std::size_t i = 0; i < missed.size(); ++i)
-            out_ << (i ? "," : "") << ' ' << missed[i];
-        out_ << '\n';
-    }
+    out_ << "\nGoal: at least " << Percent(kFillGoal)
+         << " of the band, always inside it: " << Verdict(missed, figures) << '\n';
     return true;
 }
 

@@ -24,13 +24,15 @@ TEST(MasksTest, ASculptureTriangleFillsItsAreaAndBounds) {
     // Wound either way, a triangle fills the pixels whose centres it holds.
     masks.FillSculpture({10, 10}, {110, 10}, {10, 90});
     masks.FillSculpture({150, 20}, {150, 60}, {190, 20});
+    // The rest of the sculpture stretches its bounds and counts for nothing else.
+    masks.FillSculpture({150, 95}, {160, 95}, {150, 99}, false);
     const frame::FrameFigures f = masks.Figures();
     EXPECT_NEAR(static_cast<double>(f.silhouette), 100 * 80 / 2 + 40 * 40 / 2, 150);
     EXPECT_EQ(f.visible, f.silhouette);
     EXPECT_EQ(f.bounds.left, 10);
     EXPECT_EQ(f.bounds.top, 10);
     EXPECT_EQ(f.bounds.right, 190);
-    EXPECT_EQ(f.bounds.bottom, 90);
+    EXPECT_EQ(f.bounds.bottom, 99);
     EXPECT_EQ(f.Cover(), 0.0);
 }
 
