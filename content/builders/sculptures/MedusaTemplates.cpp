@@ -143,6 +143,7 @@ void RegisterTentacle(const std::string& path) {
     assets->color = f.Rgba("color");
     assets->emission = f.Rgba("emission");
     assets->mergeFXPoint = f.Vec3("mergeFXPoint");
+    assets->incomePoint = f.Vec3("incomePoint");
     spec.assets = assets;
     spec.bounce = f.ObjectList("mergeBounce", 0, ReadBounce);
     spec.pieceMass = f.Positive("brokenPieceMass");

@@ -215,7 +215,8 @@ TentacleModel BuildTentacleModel(engine::GameObject& part, const TentacleAssets&
     trigger->SetRadius(rig.colliderRadius);
     trigger->SetIsTrigger(true);
     built.tip->AddComponent<ColliderEvents>();
-    built.incomePoint = engine::GameObject::Create("IncomePoint", built.tip->transform())->transform();
+    built.incomePoint = engine::GameObject::Create("IncomePoint", built.model->transform())->transform();
+    built.incomePoint->SetLocalPosition(assets.incomePoint);
     built.mergeFXPoint = engine::GameObject::Create("MergeFXPoint", built.model->transform())->transform();
     built.mergeFXPoint->SetLocalPosition(assets.mergeFXPoint);
     return built;

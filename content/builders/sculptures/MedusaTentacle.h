@@ -86,6 +86,9 @@ struct TentacleAssets {
     engine::Color emission = engine::Color::black();
     // Where the merge effect plays, in the model's space (the anchor's).
     engine::Vector3 mergeFXPoint{0, 0, 0};
+    // Where the income label of a payment appears, in the model's space: above the tentacle,
+    // not at its tip over the middle of the sculpture.
+    engine::Vector3 incomePoint{0, 0, 0};
 };
 TentacleAssets MakeTentacleAssets(const TentacleRig& rig);
 

@@ -42,16 +42,16 @@ std::shared_ptr<const engine::AnimatorController> BounceController(float length,
 std::shared_ptr<const engine::AnimatorController> RiseController(const FloatingLabelContent& label) {
     auto controller = std::make_shared<engine::AnimatorController>();
     const engine::Color chip = label.chip, ink = label.color;
-    const float rise = label.rise, fadeFrom = label.fadeFrom;
+    const float start = label.start, rise = label.rise, fadeFrom = label.fadeFrom;
     controller->AddState(
-        "Rise", label.length, false, [chip, ink, rise, fadeFrom](engine::Transform& root, float t) {
+        "Rise", label.length, false, [chip, ink, start, rise, fadeFrom](engine::Transform& root, float t) {
             engine::Transform* body = Child(root, 0);
             if (!body)
                 return;
             const float u = engine::Mathf::Clamp01(t);
             // Out-cubic climb, and a fade over the last part of the way.
             const float climb = 1.0f - (1.0f - u) * (1.0f - u) * (1.0f - u);
-            body->SetLocalPosition({0.0f, -rise * climb, 0.0f});
+            body->SetLocalPosition({0.0f, -(start + rise * climb), 0.0f});
             const float alpha =
                 fadeFrom < 1.0f ? 1.0f - SmoothStep((u - fadeFrom) / (1.0f - fadeFrom)) : 1.0f;
             const float pop = u < 0.12f ? 0.6f + 0.4f * SmoothStep(u / 0.12f) : 1.0f;

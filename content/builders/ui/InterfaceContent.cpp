@@ -18,6 +18,7 @@ std::unique_ptr<InterfaceContent>& Loaded() {
 FloatingLabelContent ReadLabel(const UiFields& f) {
     FloatingLabelContent l;
     l.length = f.Duration("length");
+    l.start = f.Float("start");
     l.rise = f.Float("rise");
     l.fadeFrom = f.Size("fadeFrom");
     if (l.fadeFrom > 1.0f)

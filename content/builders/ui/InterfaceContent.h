@@ -18,6 +18,7 @@ inline constexpr const char* kLevelUpLabelPath = "UI/LevelUpLabel";
 
 struct FloatingLabelContent {
     float length = 0; // seconds of its animation
+    float start = 0;  // canvas units above its point at which it appears
     float rise = 0;   // canvas units it climbs over that time
     float fadeFrom = 0;
     float fontSize = 0;

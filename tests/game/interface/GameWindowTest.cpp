@@ -104,6 +104,7 @@ TEST_F(GameWindowScene, LabelsGoBackToThePoolAfterTheirTimeOrAtOnceOnALevelChang
     engine::Screen::height = 960;
     Start(1, 0);
     GameWindow* w = Window();
+    w->_showLabelsDuration = 2.0f; // the times below are this test's, not the content's
     w->ShowIncomeLabel(1234, {0, 0, 0});
     ASSERT_EQ(w->ActiveLabels().size(), 1u);
     engine::GameObject* label = w->ActiveLabels()[0].Get();

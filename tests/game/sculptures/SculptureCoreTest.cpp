@@ -308,6 +308,8 @@ TEST_F(Core, IncomeIsTheBaseTimesTheMultiplierRoundedHalfToEven) {
 
 TEST_F(Core, DesynchronisedLabelsFanOutByListIndex) {
     Start([](TestSculpture& s) { s._desynchronizeIncomeNumbers = true; });
+    // Every label stays longer than the fan-out lasts, whatever the content says.
+    Interface::Instance()->Windows().Game->_showLabelsDuration = 2.0f;
     Add({1, 1, 1, 1, 1, 1, 1, 1});
     const std::uint64_t before = Coins();
     for (int index : {0, 1, 7})

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/pool/Pools.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -427,7 +428,7 @@ protected:
     GameObject* BoxAtTip(TentaclePart* t, const char* layer) {
         GameObject* box = GameObject::Create(layer);
         box->layer = Layers::NameToLayer(layer);
-        box->transform()->SetPosition(t->IncomePoint()->position());
+        box->transform()->SetPosition(t->GetComponentInChildren<SphereCollider>()->transform()->position());
         box->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
         return box;
     }
