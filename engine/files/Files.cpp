@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -19,8 +20,9 @@
 namespace engine {
 
 namespace {
-Files::WriteHook g_hook = nullptr;
-Files::WriteFault g_fault = nullptr;
+// Set by tests while no save runs; read by whichever thread writes.
+std::atomic<Files::WriteHook> g_hook = nullptr;
+std::atomic<Files::WriteFault> g_fault = nullptr;
 
 constexpr std::string_view kNoteName = "writes.pending";
 constexpr std::size_t kNoteLimit = 64 * 1024;
@@ -30,8 +32,8 @@ std::string ErrorText(int error = errno) {
 }
 
 void Stage(Files::WriteStage stage, const std::string& path) {
-    if (g_hook)
-        g_hook(stage, path);
+    if (const Files::WriteHook hook = g_hook.load())
+        hook(stage, path);
 }
 
 bool WriteFully(int fd, std::string_view text) {
@@ -79,7 +81,8 @@ bool WriteTemp(const std::string& path, std::string_view text, std::string& erro
         error = "could not write " + temp + ": " + ErrorText();
         return false;
     }
-    int failure = g_fault ? g_fault(path) : 0;
+    const Files::WriteFault fault = g_fault.load();
+    int failure = fault ? fault(path) : 0;
     if (failure == 0 && !(WriteFully(fd, text) && ::fsync(fd) == 0))
         failure = errno;
     if (::close(fd) != 0 && failure == 0)
@@ -121,6 +124,37 @@ bool PlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\0') == std::string::npos;
 }
+std::string KeepAside(const std::string& path, std::string_view reason, Files::Notes& notes) {
+    std::string aside;
+    int error = 0;
+    for (int n = 0; n < 100000; ++n) {
+        aside = path + ".corrupt" + (n == 0 ? std::string() : "." + std::to_string(n));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            error = 0;
+            break;
+        }
+        error = errno;
+        if (error == EINVAL || error == ENOSYS) {
+            // A file system without the no-replace rename: look first.
+            if (Files::Exists(aside))
+                continue;
+            error = ::rename(path.c_str(), aside.c_str()) == 0 ? 0 : errno;
+            break;
+        }
+        if (error != EEXIST)
+            break;
+    }
+    if (error != 0) {
+        notes.push_back({true, "Could not read " + path + " (" + std::string(reason) +
+                                   ") and could not move it aside: " + ErrorText(error)});
+        return {};
+    }
+    SyncFolder(FolderOf(path));
+    notes.push_back({true, "Could not read " + path + " (" + std::string(reason) + "); kept it as " + aside +
+                               " and went on from defaults"});
+    return aside;
+}
+
 } // namespace
 
 std::optional<std::string> Files::ReadAllText(const std::string& path) {
@@ -184,9 +218,28 @@ bool Files::Exists(const std::string& path) {
 bool Files::EnsureDirectory(const std::string& path) {
     if (path.empty())
         return true;
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    return std::filesystem::is_directory(path, ec);
+    // One level at a time, syncing the parent of each folder made: a new folder is an entry of
+    // its parent, which a power cut loses like any other entry not synced, and with it every
+    // file saved inside.
+    std::filesystem::path made;
+    for (const auto& part : std::filesystem::path(path)) {
+        made /= part;
+        if (part.empty() || part == "/" || part == "." || part == "..")
+            continue;
+        if (::mkdir(made.c_str(), 0755) == 0)
+            SyncFolder(made.parent_path().string());
+        else if (errno != EEXIST)
+            return false;
+    }
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void Files::SyncParentOf(const std::string& path) {
+    std::filesystem::path p(path);
+    while (p.has_filename() == false && p.has_parent_path() && p != p.parent_path())
+        p = p.parent_path(); // "dir/" names dir
+    SyncFolder(p.parent_path().string());
 }
 
 bool Files::Delete(const std::string& path) {
@@ -225,7 +278,7 @@ std::string Files::PendingNotePath(const std::string& folder) {
     return Join(folder, kNoteName);
 }
 
-bool Files::WriteAllTogether(const std::vector<FileText>& files, std::string& error) {
+bool Files::WriteAllTogether(const std::vector<FileText>& files, std::string& error, Notes& notes) {
     if (files.empty())
         return true;
     const std::string folder = FolderOf(files.front().path);
@@ -247,7 +300,7 @@ bool Files::WriteAllTogether(const std::vector<FileText>& files, std::string& er
 
     // An older change that a crash left unfinished goes first, so that its note cannot
     // later be mistaken for this one.
-    FinishInterruptedWrites(folder);
+    FinishInterruptedWrites(folder, notes);
     std::size_t written = 0;
     const auto dropTemps = [&] {
         for (std::size_t i = 0; i < written; ++i)
@@ -279,7 +332,7 @@ bool Files::WriteAllTogether(const std::vector<FileText>& files, std::string& er
     for (const FileText& file : files) {
         std::string renameError;
         if (!RenameTemp(file.path, renameError)) {
-            Debug::LogWarning("Saved, but " + renameError + "; it is replaced at the next start");
+            notes.push_back({true, "Saved, but " + renameError + "; it is replaced at the next start"});
             return true;
         }
         Stage(WriteStage::Renamed, file.path);
@@ -291,6 +344,12 @@ bool Files::WriteAllTogether(const std::vector<FileText>& files, std::string& er
 }
 
 void Files::FinishInterruptedWrites(const std::string& folder) {
+    Notes notes;
+    FinishInterruptedWrites(folder, notes);
+    Log(notes);
+}
+
+void Files::FinishInterruptedWrites(const std::string& folder, Notes& notes) {
     const std::string notePath = PendingNotePath(folder);
     ReadResult note = Read(notePath, kNoteLimit);
     if (note.status == ReadStatus::Missing)
@@ -316,7 +375,7 @@ void Files::FinishInterruptedWrites(const std::string& folder) {
         }
     }
     if (!readable) {
-        KeepAsCorrupt(notePath, "not a note of an unfinished save");
+        KeepAside(notePath, "not a note of an unfinished save", notes);
         return;
     }
     // Each file is either still waiting beside its place or already renamed into it.
@@ -325,13 +384,14 @@ void Files::FinishInterruptedWrites(const std::string& folder) {
         if (Matches(TempOf(e.path), e.size, e.digest))
             toRename.push_back(&e);
         else if (!Matches(e.path, e.size, e.digest))
-            Debug::LogWarning("The save interrupted in " + folder + " cannot be finished: " + e.path +
-                              " is neither the old nor the new version; it is left as it is");
+            notes.push_back({true, "The save interrupted in " + folder + " cannot be finished: " + e.path +
+                                       " is neither the old nor the new version; it is left as it is"});
     }
     for (const Entry* e : toRename) {
         std::string error;
         if (!RenameTemp(e->path, error)) {
-            Debug::LogWarning("The save interrupted in " + folder + " cannot be finished yet: " + error);
+            notes.push_back(
+                {true, "The save interrupted in " + folder + " cannot be finished yet: " + error});
             return;
         }
     }
@@ -339,38 +399,23 @@ void Files::FinishInterruptedWrites(const std::string& folder) {
     ::unlink(notePath.c_str());
     SyncFolder(folder);
     if (!toRename.empty())
-        Debug::Log("Finished the save that was interrupted in " + folder);
+        notes.push_back({false, "Finished the save that was interrupted in " + folder});
 }
 
 std::string Files::KeepAsCorrupt(const std::string& path, std::string_view reason) {
-    std::string aside;
-    int error = 0;
-    for (int n = 0; n < 100000; ++n) {
-        aside = path + ".corrupt" + (n == 0 ? std::string() : "." + std::to_string(n));
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-            error = 0;
-            break;
-        }
-        error = errno;
-        if (error == EINVAL || error == ENOSYS) {
-            // A file system without the no-replace rename: look first.
-            if (Exists(aside))
-                continue;
-            error = ::rename(path.c_str(), aside.c_str()) == 0 ? 0 : errno;
-            break;
-        }
-        if (error != EEXIST)
-            break;
-    }
-    if (error != 0) {
-        Debug::LogWarning("Could not read " + path + " (" + std::string(reason) +
-                          ") and could not move it aside: " + ErrorText(error));
-        return {};
-    }
-    SyncFolder(FolderOf(path));
-    Debug::LogWarning("Could not read " + path + " (" + std::string(reason) + "); kept it as " + aside +
-                      " and went on from defaults");
+    Notes notes;
+    std::string aside = KeepAside(path, reason, notes);
+    Log(notes);
     return aside;
+}
+
+void Files::Log(const Notes& notes) {
+    for (const Note& note : notes) {
+        if (note.warning)
+            Debug::LogWarning(note.text);
+        else
+            Debug::Log(note.text);
+    }
 }
 
 void Files::SetWriteHook(WriteHook hook) {

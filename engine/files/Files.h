@@ -35,20 +35,34 @@ public:
         std::string path;
         std::string text;
     };
+    // What a write had to say, kept for the caller to log: a write may run off the main
+    // thread, where the log is not to be touched.
+    struct Note {
+        bool warning = false;
+        std::string text;
+    };
+    using Notes = std::vector<Note>;
+    // Logs the notes on the calling thread, in order.
+    static void Log(const Notes& notes);
     // Replaces every file of the list, all in one folder, or none of them, even across a crash
     // at any moment: the new contents are written and synced beside the files first, then a
     // note of the change (`<folder>/writes.pending`) is written, which is the moment the
     // change happens; the files are renamed into place and the note is removed. A crash after
     // the note is finished by FinishInterruptedWrites. False with `error` (and no warning, the
-    // caller decides what to tell) when nothing was changed.
-    static bool WriteAllTogether(const std::vector<FileText>& files, std::string& error);
+    // caller decides what to tell) when nothing was changed. Safe to call from any one thread
+    // at a time; what it has to say besides goes to `notes`.
+    static bool WriteAllTogether(const std::vector<FileText>& files, std::string& error, Notes& notes);
     // At start-up, before the files are read: completes a change whose note was written, or
     // drops the leftovers of one that never got that far (the old files stay).
     static void FinishInterruptedWrites(const std::string& folder);
+    static void FinishInterruptedWrites(const std::string& folder, Notes& notes);
     static std::string PendingNotePath(const std::string& folder);
 
     static bool Exists(const std::string& path);
+    // Makes the folder and any missing folder above it, each new one synced into its parent.
     static bool EnsureDirectory(const std::string& path);
+    // Syncs the folder that holds `path` (a file or a folder), so that its entry is on disk.
+    static void SyncParentOf(const std::string& path);
     static bool Delete(const std::string& path);
     // Moves an unreadable file aside with a warning that names it, so that nothing is
     // overwritten silently: `<file>.corrupt`, or `<file>.corrupt.1`, `.2`, ... when earlier
