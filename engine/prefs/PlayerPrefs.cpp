@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/files/TextExcerpt.h"
+#include "engine/prefs/detail/SaveQueue.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace engine {
@@ -137,9 +139,7 @@ private:
 
 struct State {
     Entries values;
-    bool dirty = false;
-    // Files handed to SaveTogether and not on disk yet.
-    std::vector<Files::FileText> due;
+    bool dirty = false;   // changed since its text was last handed to the writer
     bool failing = false; // the last write failed (and was warned about)
 };
 State& S() {
@@ -165,6 +165,43 @@ std::string Names(const std::vector<std::pair<std::string, std::string>>& droppe
     return text;
 }
 
+detail::SaveQueue& Writer() {
+    return detail::SaveQueue::Get();
+}
+
+// One save's outcome, told on the main thread: one warning for a run of failures, one line when
+// saves get through again.
+void Report(const detail::SaveQueue::Result& result) {
+    State& s = S();
+    Files::Log(result.notes);
+    if (!result.written) {
+        if (!s.failing)
+            Debug::LogWarning("Could not save to " + Application::persistentDataPath + ": " + result.error +
+                              "; the game goes on and tries again at the next save");
+        s.failing = true;
+        return;
+    }
+    if (s.failing)
+        Debug::Log("Saved to " + Application::persistentDataPath + " again");
+    s.failing = false;
+}
+
+// The job of a save: the files handed in and, when it changed, the store's text, which is then
+// in the writer's hands (due again if it fails).
+std::optional<detail::SaveQueue::Job> TakeSnapshot(std::vector<Files::FileText> files,
+                                                   PlayerPrefs::SaveHooks hooks) {
+    State& s = S();
+    if (Application::persistentDataPath.empty()) {
+        Debug::LogWarning("PlayerPrefs: no data folder is set; preferences are not saved");
+        return std::nullopt;
+    }
+    detail::SaveQueue::Job job{std::move(files), std::move(hooks.begin), std::move(hooks.end)};
+    if (s.dirty)
+        job.files.push_back({PlayerPrefs::FilePath(), PlayerPrefs::Serialized()});
+    s.dirty = false;
+    return job;
+}
+
 } // namespace
 
 std::string PlayerPrefs::FilePath() {
@@ -172,10 +209,10 @@ std::string PlayerPrefs::FilePath() {
 }
 
 void PlayerPrefs::Load() {
+    Writer().Reset();
     State& s = S();
     s.values.clear();
     s.dirty = false;
-    s.due.clear();
     s.failing = false;
     if (Application::persistentDataPath.empty())
         return;
@@ -281,51 +318,50 @@ std::string PlayerPrefs::Serialized() {
 }
 
 bool PlayerPrefs::Save() {
-    State& s = S();
-    if (!s.dirty && s.due.empty())
-        return true;
-    if (Application::persistentDataPath.empty()) {
-        Debug::LogWarning("PlayerPrefs: no data folder is set; preferences are not saved");
-        return false;
-    }
-    std::vector<Files::FileText> files = s.due;
-    if (s.dirty)
-        files.push_back({FilePath(), Serialized()});
-    std::string error;
-    if (!Files::WriteAllTogether(files, error)) {
-        if (!s.failing)
-            Debug::LogWarning("Could not save to " + Application::persistentDataPath + ": " + error +
-                              "; the game goes on and tries again at the next save");
-        s.failing = true;
-        return false;
-    }
-    if (s.failing)
-        Debug::Log("Saved to " + Application::persistentDataPath + " again");
-    s.failing = false;
-    s.dirty = false;
-    s.due.clear();
-    return true;
+    return SaveTogether({});
 }
 
-bool PlayerPrefs::SaveTogether(std::vector<Files::FileText> files) {
-    State& s = S();
-    // Newer contents of a file replace the due ones.
-    for (Files::FileText& file : files) {
-        std::erase_if(s.due, [&](const Files::FileText& d) { return d.path == file.path; });
-        s.due.push_back(std::move(file));
-    }
-    return Save();
+bool PlayerPrefs::SaveTogether(std::vector<Files::FileText> files, SaveHooks hooks) {
+    DeliverSaveResults();
+    if (files.empty() && !S().dirty && !Writer().Pending())
+        return true;
+    auto job = TakeSnapshot(std::move(files), std::move(hooks));
+    if (!job)
+        return false;
+    const detail::SaveQueue::Result result = Writer().Run(std::move(*job));
+    DeliverSaveResults(); // what ended while this one waited came first
+    Report(result);
+    return result.written;
+}
+
+void PlayerPrefs::SaveTogetherInBackground(std::vector<Files::FileText> files, SaveHooks hooks) {
+    if (files.empty() && !S().dirty)
+        return;
+    if (auto job = TakeSnapshot(std::move(files), std::move(hooks)))
+        Writer().Post(std::move(*job));
+}
+
+void PlayerPrefs::DeliverSaveResults() {
+    if (!Writer().HasResults())
+        return;
+    for (const detail::SaveQueue::Result& result : Writer().TakeResults())
+        Report(result);
+}
+
+void PlayerPrefs::WaitForSaves() {
+    Writer().Wait();
+    DeliverSaveResults();
 }
 
 bool PlayerPrefs::HasUnsavedChanges() {
-    return S().dirty || !S().due.empty();
+    return S().dirty || Writer().Pending();
 }
 
 void PlayerPrefs::Clear() {
+    Writer().Reset();
     State& s = S();
     s.values.clear();
     s.dirty = false;
-    s.due.clear();
     s.failing = false;
 }
 

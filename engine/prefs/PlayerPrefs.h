@@ -6,6 +6,7 @@
 #include "engine/files/Files.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,20 +49,37 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
+    // What a save reports on the thread that writes it: just before its files are written, and
+    // after, with whether they reached the disk.
+    struct SaveHooks {
+        std::function<void()> begin;
+        std::function<void(bool written)> end;
+    };
+
     // Writes the store atomically when it changed since the last load or save, together with
-    // the files handed to SaveTogether that are not written yet. False when a write was needed
-    // and failed; the files on disk are then as they were, and the next Save tries again. The
-    // first failure after a good save is warned about, the ones after it are not, until a
-    // save gets through.
+    // the files handed to SaveTogether that are not written yet, and returns once they are on
+    // disk (after any save still being written in the background). False when a write was
+    // needed and failed; the files on disk are then as they were, and the next save tries
+    // again. The first failure after a good save is warned about, the ones after it are not,
+    // until a save gets through.
     static bool Save();
     // Saves the store and these files of the data folder as one: after a crash either all of
     // them are new or none is. Files that cannot be written now stay due and go with the
-    // store's next Save, so that the store never reaches the disk without them.
-    static bool SaveTogether(std::vector<Files::FileText> files);
+    // store's next save, so that the store never reaches the disk without them.
+    static bool SaveTogether(std::vector<Files::FileText> files, SaveHooks hooks = {});
+    // The same, written off the frame: the store's text is taken now and the call returns at
+    // once; a writer thread does the writing and syncing. Saves taken while one waits its turn
+    // join it. Warnings about it come at the end of a later frame (DeliverSaveResults).
+    static void SaveTogetherInBackground(std::vector<Files::FileText> files, SaveHooks hooks = {});
+    // Logs what background saves that have ended had to say. The engine calls it every frame.
+    static void DeliverSaveResults();
+    // Returns once no save is being written or waits to be (and delivers their results).
+    static void WaitForSaves();
     static bool HasUnsavedChanges();
     // The file as Save writes it.
     static std::string Serialized();
-    // Forgets everything in memory without touching the file (engine reset).
+    // Forgets everything in memory without touching the file (engine reset), once the saves
+    // under way have been written.
     static void Clear();
 };
 

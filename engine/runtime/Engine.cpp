@@ -90,6 +90,7 @@ void Engine::Tick(float dt) {
     // 10. end of frame
     world.FlushDestroyed();
     SceneManager::EndOfFrame(Time::unscaledDeltaTime);
+    PlayerPrefs::DeliverSaveResults();
     Time::LeaveFrame();
 }
 
@@ -113,6 +114,8 @@ void Engine::Reset() {
     detail::ResetHaptics();
     ads::AdNetwork::Reset();
     analytics::AnalyticsClient::Instance().Reset();
+    // A save written in the background belongs to the run that took it.
+    PlayerPrefs::WaitForSaves();
     for (auto& hook : s.resetHooks)
         hook();
 }

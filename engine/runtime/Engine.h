@@ -11,7 +11,8 @@
 //   7. tweens
 //   8. LateUpdate
 //   9. render (while a renderer is installed: the on-screen backend)
-//  10. end of frame: pending destructions, then a requested scene load
+//  10. end of frame: pending destructions, then a requested scene load, then what saves written
+//      in the background had to say
 // The runtime sits above every module and calls each one directly; no module registers itself.
 #include <cstdint>
 #include <functional>

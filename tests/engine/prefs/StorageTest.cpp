@@ -7,7 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,6 +117,74 @@ TEST_F(Storage, WriteIntoAnUnwritablePlaceFailsAndSaysSo) {
     ASSERT_TRUE(Files::WriteAllText(blocker, "a file, not a folder"));
     EXPECT_FALSE(Files::WriteAllText(blocker + "/inside", "x"));
     EXPECT_GE(WarningCount(), 1);
+}
+
+// Holds the writer at its first temporary file until the test lets it go on.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false, open = false;
+} g_gate;
+void HoldFirstWrite(Files::WriteStage stage, const std::string&) {
+    if (stage != Files::WriteStage::TempWritten)
+        return;
+    std::unique_lock lock(g_gate.mutex);
+    if (g_gate.held)
+        return;
+    g_gate.held = true;
+    g_gate.changed.notify_all();
+    g_gate.changed.wait(lock, [] { return g_gate.open; });
+}
+
+TEST_F(Storage, BackgroundSavesLandInTheOrderTakenAndSavesWaitingTheirTurnJoin) {
+    const std::string a = Application::persistentDataPath + "/a", b = Application::persistentDataPath + "/b";
+    std::vector<int> begun; // touched by the writer thread only until WaitForSaves
+    const auto hooks = [&](int n) { return PlayerPrefs::SaveHooks{[&begun, n] { begun.push_back(n); }, {}}; };
+    Files::SetWriteHook(&HoldFirstWrite);
+    PlayerPrefs::SaveTogetherInBackground({{a, "1"}, {b, "1"}}, hooks(1));
+    {
+        std::unique_lock lock(g_gate.mutex);
+        g_gate.changed.wait(lock, [] { return g_gate.held; });
+    }
+    // While the first is being written: two more, which join into one.
+    PlayerPrefs::SaveTogetherInBackground({{a, "2"}, {b, "2"}}, hooks(2));
+    PlayerPrefs::SaveTogetherInBackground({{b, "3"}}, hooks(3));
+    {
+        std::lock_guard lock(g_gate.mutex);
+        g_gate.open = true;
+    }
+    g_gate.changed.notify_all();
+    PlayerPrefs::WaitForSaves();
+    Files::SetWriteHook(nullptr);
+    EXPECT_EQ(Read(a), "2");
+    EXPECT_EQ(Read(b), "3");
+    EXPECT_THAT(begun, ::testing::ElementsAre(1, 3)) << "the save that waited was never written alone";
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+}
+
+int g_failB = 0;
+int FailB(const std::string& path) {
+    return path.ends_with("/b") ? g_failB : 0;
+}
+
+TEST_F(Storage, TheFilesOfAFailedBackgroundSaveGoWithTheNextSave) {
+    const std::string a = Application::persistentDataPath + "/a", b = Application::persistentDataPath + "/b";
+    g_failB = ENOSPC;
+    Files::SetWriteFault(&FailB);
+    PlayerPrefs::SaveTogetherInBackground({{a, "1"}, {b, "1"}});
+    PlayerPrefs::WaitForSaves();
+    EXPECT_FALSE(Files::Exists(a)) << "all or nothing";
+    EXPECT_EQ(WarningCount(), 1);
+    EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
+
+    g_failB = 0;
+    PlayerPrefs::SaveTogetherInBackground({{a, "2"}});
+    PlayerPrefs::WaitForSaves();
+    Files::SetWriteFault(nullptr);
+    EXPECT_EQ(Read(a), "2");
+    EXPECT_EQ(Read(b), "1") << "the failed save's other file landed with it";
+    EXPECT_TRUE(LogContains("again"));
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
 }
 
 } // namespace

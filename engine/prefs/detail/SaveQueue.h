@@ -1,0 +1,83 @@
+#pragma once
+// The one writer of the data folder's saved files. A save is a snapshot of whole files taken on
+// the main thread; it is written either at once on the caller's thread (Run) or by a writer
+// thread of its own (Post), so that the disk syncs of a save never hold up a frame. Whichever
+// way, saves are written one at a time and in the order they were taken:
+// - Run first waits for the save being written, then writes everything still queued together
+//   with its own files, so that nothing older can land after it;
+// - a Post while another save waits its turn joins that one (the newer contents of a file win),
+//   since only the latest state is worth writing;
+// - the files of a save that could not reach the disk stay due and go with the next save, so
+//   that no file of a save ever lands without the others.
+// The writer never touches the log: what a background save had to say waits in TakeResults for
+// the main thread.
+#include "engine/files/Files.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine::detail {
+
+class SaveQueue {
+public:
+    struct Job {
+        std::vector<Files::FileText> files;
+        // Run on the writing thread just before the files are written, and after, with whether
+        // they reached the disk (the save report of tools that check saves from outside).
+        std::function<void()> begin;
+        std::function<void(bool written)> end;
+    };
+    struct Result {
+        bool written = true;
+        std::string error; // why not
+        Files::Notes notes;
+    };
+
+    static SaveQueue& Get();
+
+    // Queues the job for the writer thread and returns at once.
+    void Post(Job job);
+    // Writes the job (with every file still due or queued) on this thread, once the save being
+    // written has ended. A job without files writes only what is due; with nothing due either,
+    // it writes nothing and succeeds.
+    Result Run(Job job);
+    // Returns once nothing is queued or being written (what is queued is written here).
+    void Wait();
+    // Whether files wait to be written: queued, being written, or due after a failure.
+    bool Pending();
+    // The results of background saves that have ended, oldest first.
+    std::vector<Result> TakeResults();
+    bool HasResults() const { return hasResults_.load(std::memory_order_acquire); }
+    // Waits, then forgets what is due and every result (a new run of the engine).
+    void Reset();
+
+private:
+    SaveQueue();
+    // Merges `job` into `into`: newer file contents replace older ones of the same path, and
+    // the newer job's report replaces the older one's (the older one is never written alone).
+    static void Merge(Job& into, Job&& job);
+    // Writes `job` plus what is due. Called with the lock released, by one thread at a time.
+    Result Write(Job job);
+    void WorkerLoop();
+    void StartWorker();
+    // After a fork the child has no writer thread: the parent's save in flight, if any, is due.
+    static void AfterForkInChild();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool hasQueued_ = false;
+    Job queued_;
+    bool writing_ = false;
+    std::vector<Files::FileText> due_;
+    std::vector<Files::FileText> inFlight_;
+    std::vector<Result> results_;
+    std::atomic<bool> hasResults_ = false;
+    bool workerRunning_ = false;
+};
+
+} // namespace engine::detail
