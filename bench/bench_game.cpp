@@ -1,6 +1,7 @@
 // Costs of the game scene as the player drives it: one income payment with its floating label,
 // a refresh of the upgrade cards, a change of level that saves, swaps and rebuilds a sculpture
-// of eight parts, and a frame of the medusa's level.
+// of eight parts, and a frame of the medusa's level (bench_game_autosave.cpp: the frames of a
+// minute with the autosave on and off).
 #include "bench/AllocationCounter.h"
 #include "content/builders/Content.h"
 #include "engine/core/Application.h"
@@ -123,8 +124,9 @@ void BM_UpdateInfo(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateInfo);
 
-// Save (with the disk syncs of a real save), swap and rebuild: the change itself and the next
-// frame, in which the old level is torn down and the new sculpture rebuilds its eight parts.
+// Save (the state is taken on the frame; the save's thread writes and syncs it), swap and
+// rebuild: the change itself and the next frame, in which the old level is torn down and the
+// new sculpture rebuilds its eight parts.
 void BM_ChangeLevel(benchmark::State& state) {
     GameScene scene({1, 1, 1, 2, 2, 3, 3, 4});
     LevelsManager* levels = LevelsManager::Instance();

@@ -40,6 +40,8 @@ GameConfigSO ReadGameConfig(const Json& json, const std::string& file) {
     config._money = fields.U64("_money");
     config._level = fields.U32("_level");
     config._levelsCamProperties = fields.ObjectList("_levelsCamProperties", 0, ReadCamera);
+    if (fields.Has("autosaveSeconds"))
+        config.autosaveSeconds = fields.Positive("autosaveSeconds");
     return config;
 }
 

@@ -56,7 +56,8 @@ void LevelsManager::LoadLevel() {
 }
 
 void LevelsManager::ChangeLevel(int level) {
-    Saves::Save();
+    // The level being left, as it stands (its sculpture is about to go); written off the frame.
+    Saves::SaveInBackground();
 
     auto& records = Saves::Datas();
     const bool known = level >= 0 && static_cast<std::size_t>(level) < records.size();
@@ -70,6 +71,8 @@ void LevelsManager::ChangeLevel(int level) {
     engine::Haptics::LightImpact();
     OnLevelChanged.Invoke();
     UpdateMoneyType();
+    // The new level, once its sculpture has been rebuilt.
+    Saves::RequestSave();
 
     Tovalin::Saves::DataPreset record = Saves::Data();
     if (record.LevelUnlocked)

@@ -164,6 +164,7 @@ void UpgradesItem::RewardAction() {
 
 void UpgradesItem::Rise() {
     SetLevel(GetLevel() + 1);
+    Tovalin::Saves::Saves::RequestSave();
     if (engine::Animator* animator = _myAnimator.Get())
         animator->SetTrigger("Bounce");
     engine::Haptics::LightImpact();

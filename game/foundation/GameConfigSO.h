@@ -17,6 +17,8 @@ public:
     std::uint32_t _level = 0;
     // Entry i is the camera of level index i.
     std::vector<CameraProperties> _levelsCamProperties;
+    // The longest stretch of play between two saves while coins come in (optional, seconds).
+    float autosaveSeconds = 15.0f;
 
     const std::vector<std::uint64_t>& LevelsUnlockCost() const { return _levelsUnlockCost; }
     int IncomeLevelForNextMap() const { return _incomeLevelForNextMap; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/files/Files.h"
 #include "engine/files/TextExcerpt.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -32,6 +34,11 @@ struct State {
     int LevelsCount = 2;
     int QuenbyEventsLevelCounter = 1;
     std::vector<DataPreset> Datas;
+
+    // Autosave: a save asked for and not taken yet, and what the last save took.
+    bool saveRequested = false;
+    std::vector<std::uint64_t> coinsAtLastSave;
+    double lastSaveTime = 0.0;
 };
 
 State& Raw() {
@@ -187,6 +194,9 @@ void Load(State& s) {
             engine::Debug::LogWarning(line);
         }
 
+    // What was loaded is what is on disk: the autosave counts from here.
+    s.coinsAtLastSave = s.CoinsList;
+    s.lastSaveTime = engine::Time::UnscaledNow();
     if (const auto& observer = Observer())
         observer(Saves::SaveStage::Loaded, false, Saves::StateJson());
     GameStatusHelper::Create();
@@ -279,19 +289,18 @@ void Saves::Data(const DataPreset& value) {
     Current(S()) = value;
 }
 
-bool Saves::Save() {
-    State& s = S();
-    const SculptureCore* sculpture = SculptureCore::Instance();
-    // A pause or quit in the level's first frame, before the scene start: a save then would
-    // mark the game as started before a new player got the starting coins, and store parts
-    // not yet rebuilt. The state in the store is still the truth; keep it.
-    if (!sculpture || !sculpture->HasStarted())
-        return false;
-    if (engine::Application::persistentDataPath.empty()) {
-        engine::Debug::LogWarning("Saves: no data folder is set; the game is not saved");
-        return false;
-    }
+namespace {
 
+// What a save hands to the writer: the data file's text (the preference store's own text is
+// taken by the store) and the report of the save for tools outside the game.
+struct Snapshot {
+    std::vector<engine::Files::FileText> files;
+    engine::PlayerPrefs::SaveHooks hooks;
+};
+
+// Puts everything held in memory into the preference store, as every save writes it. A key
+// that every save must write joins here.
+void RecordState(const State& s) {
     using engine::PlayerPrefs;
     PlayerPrefs::SetInt("Level", s.Level);
     PlayerPrefs::SetInt("GameStarted", 1);
@@ -300,18 +309,74 @@ bool Saves::Save() {
     PlayerPrefs::SetInt("VibroEnabled", s.VibroEnabled ? 1 : 0);
     PlayerPrefs::SetInt("QuenbyEventsLevelCounter", s.QuenbyEventsLevelCounter);
     for (std::size_t i = 0; i < s.CoinsList.size(); ++i)
-        PlayerPrefs::SetString(CoinsKey(static_cast<int>(i)), std::to_string(s.CoinsList[i]));
+        PlayerPrefs::SetString(Saves::CoinsKey(static_cast<int>(i)), std::to_string(s.CoinsList[i]));
+}
 
+// The state of this moment, ready to be written. Nothing without a sculpture to record.
+std::optional<Snapshot> TakeSnapshot(State& s) {
+    const SculptureCore* sculpture = SculptureCore::Instance();
+    // A pause or quit in the level's first frame, before the scene start: a save then would
+    // mark the game as started before a new player got the starting coins, and store parts
+    // not yet rebuilt. The state in the store is still the truth; keep it.
+    if (!sculpture || !sculpture->HasStarted())
+        return std::nullopt;
+    if (engine::Application::persistentDataPath.empty()) {
+        engine::Debug::LogWarning("Saves: no data folder is set; the game is not saved");
+        return std::nullopt;
+    }
+    RecordState(s);
     DataPreset& record = Current(s);
     record.SculptureParts = sculpture->GetPartsLevels();
     engine::Debug::Log(JoinLevels(record.SculptureParts));
 
-    if (const auto& observer = Observer())
-        observer(SaveStage::Begin, false, StateJson());
-    const bool written = PlayerPrefs::SaveTogether({{FILE_PATH(), EncodeRecords(s.Datas)}});
-    if (const auto& observer = Observer())
-        observer(SaveStage::End, written, {});
-    return written;
+    s.saveRequested = false;
+    s.coinsAtLastSave = s.CoinsList;
+    s.lastSaveTime = engine::Time::UnscaledNow();
+
+    Snapshot snapshot;
+    snapshot.files.push_back({Saves::FILE_PATH(), EncodeRecords(s.Datas)});
+    if (const Saves::SaveObserver& observer = Observer()) {
+        // Told on the thread that writes, with the state of this moment.
+        snapshot.hooks.begin = [observer, state = Saves::StateJson()] {
+            observer(Saves::SaveStage::Begin, false, state);
+        };
+        snapshot.hooks.end = [observer](bool written) { observer(Saves::SaveStage::End, written, {}); };
+    }
+    return snapshot;
+}
+
+} // namespace
+
+bool Saves::Save() {
+    auto snapshot = TakeSnapshot(S());
+    if (!snapshot)
+        return false;
+    return engine::PlayerPrefs::SaveTogether(std::move(snapshot->files), std::move(snapshot->hooks));
+}
+
+bool Saves::SaveInBackground() {
+    auto snapshot = TakeSnapshot(S());
+    if (!snapshot)
+        return false;
+    engine::PlayerPrefs::SaveTogetherInBackground(std::move(snapshot->files), std::move(snapshot->hooks));
+    return true;
+}
+
+void Saves::RequestSave() {
+    S().saveRequested = true;
+}
+
+bool Saves::SaveRequested() {
+    return S().saveRequested;
+}
+
+bool Saves::CoinsChangedSinceSave() {
+    State& s = S();
+    return s.CoinsList != s.coinsAtLastSave;
+}
+
+double Saves::SecondsSinceSave() {
+    return engine::Time::UnscaledNow() - S().lastSaveTime;
 }
 
 std::string Saves::StateJson() {

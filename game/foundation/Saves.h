@@ -57,6 +57,19 @@ public:
     // cannot reach the disk (a full disk, a read-only folder) leaves the old files as they
     // were, is warned about once, and the next save tries again.
     static bool Save();
+    // The same save, written off the frame: the state is taken now, the files are written and
+    // synced by the store's writer thread, and the call returns at once. False when there was
+    // nothing to take (no started sculpture).
+    static bool SaveInBackground();
+
+    // Autosave (see Autosave): a purchase, a merge or a change of map asks for a save, which
+    // is taken at the end of the frame once a started sculpture is there to record.
+    static void RequestSave();
+    static bool SaveRequested();
+    // Whether any level's coins differ from what the last save took, and how long ago (in
+    // unscaled seconds) that was.
+    static bool CoinsChangedSinceSave();
+    static double SecondsSinceSave();
 
     // A data file larger than this is not one of ours: it is kept aside as damaged.
     static constexpr std::size_t kMaxDataFileBytes = 256 * 1024;

@@ -288,6 +288,7 @@ SculpturePart* SculptureCore::MergeParts(const PartList& parts) {
 
 void SculptureCore::FinishMergingParts() {
     _mergeWorks = false;
+    Tovalin::Saves::Saves::RequestSave();
     OnMergeFinished.Invoke();
 }
 

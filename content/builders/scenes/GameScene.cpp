@@ -12,6 +12,7 @@
 #include "game/economy/GameManager.h"
 #include "game/economy/LevelsManager.h"
 #include "game/economy/MoneyManager.h"
+#include "game/foundation/Autosave.h"
 #include "game/presentation/CameraManager.h"
 #include "game/presentation/CameraWidthToScreenResolution.h"
 #include "game/presentation/ParticlesManager.h"
@@ -103,6 +104,9 @@ void BuildGameScene() {
     auto* particles = engine::GameObject::Create("ParticlesManager", services->transform())
                           ->AddComponent<ParticlesManager>();
     particles->particlesData = &effects::ParticlesList();
+    engine::GameObject::Create("Autosave", services->transform())
+        ->AddComponent<Tovalin::Saves::Autosave>()
+        ->_autosaveSeconds = config.autosaveSeconds;
 
     // The levels: the manager creates the current level under the container when it wakes.
     engine::GameObject* container = engine::GameObject::Create("Levels");

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/files/Files.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/economy/Level.h"
 #include "game/economy/LevelsManager.h"
 #include "game/economy/Map.h"
@@ -62,6 +63,7 @@ TEST_F(LevelChange, BuyingTheNextMapPaysFromTheOldLevelAndStartsTheNewOneWithIts
     EXPECT_EQ(unlocked, 1);
     EXPECT_NE(LM().CurrentLevel.Get(), before);
     EXPECT_EQ(Saves::Datas()[0].SculptureParts, std::vector<int>{1}) << "the level left was saved";
+    engine::PlayerPrefs::WaitForSaves(); // written off the frame
     EXPECT_TRUE(engine::Files::Exists(Saves::FILE_PATH()));
     Frames(1);
     EXPECT_EQ(engine::FindObjectsOfType<Level>().size(), 1u) << "the old level is gone by the next frame";
