@@ -3,7 +3,9 @@
 //   CheckRequest -> (window opens, on screen) -> LoadContent -> StartGame -> the backend runs
 // Every error line starts with the program's name. Exit statuses: 0 done, 1 bad content or no
 // display, 2 a bad option or script line (also one found mid-run, such as a failed
-// screenshot), 3 a click on an unknown or inactive UI object.
+// screenshot), 3 a click on an unknown or inactive UI object, 4 another game runs on the data
+// folder and 5 a file in it cannot be used (DataFolder.h), 128 + the signal's number after a
+// stop signal (StopSignals.h).
 #include "app/CommandLine.h"
 #include "engine/backend/Script.h"
 

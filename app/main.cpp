@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/StartUp.h"
+#include "app/StopSignals.h"
 #include "content/builders/Content.h"
 #include "content/builders/ui/Ui.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -70,6 +71,8 @@ int RunOnScreen(const app::CommandLine& options, const app::Request& request, st
         const std::string folder = options.dataDir.empty() ? PlatformDataFolder() : options.dataDir;
         if (auto refused = app::CheckDataFolder(folder))
             return *refused;
+        if (auto refused = app::ClaimDataFolder(folder))
+            return *refused;
         content::ui::SetCreativeHand(options.creativeHand);
         app::StartGame(folder);
     } else if (options.showcase) {
@@ -90,6 +93,8 @@ int RunHeadless(const app::CommandLine& options, const app::Request& request, st
     engine::Screen::height = options.height > 0 ? options.height : 1920;
     if (auto failed = app::LoadContent(options))
         return *failed;
+    if (auto refused = app::ClaimDataFolder(folder))
+        return *refused;
     app::StartGame(folder);
     engine::HeadlessBackend backend;
     const int status = backend.Run(request.script, std::cout, err);
@@ -117,6 +122,7 @@ int main(int argc, char** argv) {
     app::Request request;
     if (auto refused = app::CheckRequest(options, request))
         return *refused;
+    app::CatchStopSignals();
 
     engine::Random::InitState(options.seed.value_or(
         options.headless
@@ -128,7 +134,12 @@ int main(int argc, char** argv) {
     static app::PrefixedLines prefixed(std::cerr);
     static std::ostream err(&prefixed);
     try {
-        return options.headless ? RunHeadless(options, request, err) : RunOnScreen(options, request, err);
+        const int status =
+            options.headless ? RunHeadless(options, request, err) : RunOnScreen(options, request, err);
+        // Stopped by a signal, once the game has saved.
+        if (const int signal = app::StopSignal())
+            return 128 + signal;
+        return status;
     } catch (const content::ContentError& e) {
         // Content read only when it is first used (a template built mid-run).
         return app::Fail(1, e.what());

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 
+#include <atomic>
 #include <cctype>
 
 namespace engine {
@@ -15,7 +16,9 @@ std::vector<std::string>& Opened() {
     static std::vector<std::string> opened;
     return opened;
 }
-bool g_quitRequested = false;
+// Lock-free, so that a signal handler may ask too.
+std::atomic<bool> g_quitRequested = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size())

@@ -28,7 +28,8 @@ public:
     static const std::vector<std::string>& openedUrls();
     static void ClearOpenedUrls();
 
-    // Asks the backend to end the run after this frame (quit notifications first).
+    // Asks the backend to end the run after this frame (quit notifications first). Safe to call
+    // from a signal handler.
     static void Quit();
     static bool quitRequested();
     static void ClearQuitRequest();

@@ -48,6 +48,25 @@ if [ ! -d "$work/home/.local/share/Tovalin/SculptureIdle" ] || [ -e /Tovalin ]; 
   echo "FAIL: with an empty XDG_DATA_HOME the data folder is not under HOME"; failures=$((failures + 1))
 fi
 
+# A stop signal on screen: the game saves, then exits with 128 + the signal's number. The save
+# report comes through a pipe, so the signal goes once the purchase is saved.
+mkfifo "$work/report"
+printf 'wait 1\nclick ConsentContinue\nwait 3\nclick BuyParts\nwait 100000\n' >"$work/play.txt"
+"$exe" --data-dir "$work/signal" --script "$work/play.txt" --save-report "$work/report" >/dev/null 2>"$work/err" &
+pid=$!
+exec 4<"$work/report"
+while read -r line <&4 && [[ "$line" != *'"stage":"end"'* ]]; do :; done
+kill -TERM "$pid"
+saved=no
+while read -r line <&4; do [[ "$line" == *'"written":true'* ]] && saved=yes; done
+exec 4<&-
+wait "$pid"
+status=$?
+if [ "$status" -ne 143 ] || [ "$saved" != yes ]; then
+  echo "FAIL: SIGTERM on screen: status $status (wanted 143), saved after it: $saved"; cat "$work/err"
+  failures=$((failures + 1))
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"; exit 1
 fi
