@@ -77,6 +77,12 @@ int SculptureCore::IncomeTier() {
     return (CurrentRecord().Upgrades.Income - 1) / 10;
 }
 
+int SculptureCore::HighestPartLevel(std::uint32_t maxParts, int partsToMerge, int entryLevel) {
+    if (maxParts < 1 || partsToMerge < 2)
+        return entryLevel;
+    return entryLevel + static_cast<int>((maxParts - 1) / static_cast<std::uint32_t>(partsToMerge - 1));
+}
+
 // --- lifecycle ---
 
 void SculptureCore::Awake() {

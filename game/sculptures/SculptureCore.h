@@ -66,6 +66,13 @@ public:
     static float IncomeMultiplier();
     static int IncomeTier();
 
+    // The highest level a part can reach on a sculpture of `maxParts` parts merged
+    // `partsToMerge` at a time, when parts come in at `entryLevel` at most (bought parts at 1
+    // or 2, the rescue's at 2): a part of level L needs N parts of level L - 1 at once, the
+    // last of which needs its own room, so 1 + (N - 1)(L - entryLevel) parts fit in maxParts.
+    // The content's per-level tables must reach that far.
+    static int HighestPartLevel(std::uint32_t maxParts, int partsToMerge, int entryLevel = 2);
+
     // --- lifecycle ---
     void Awake() override;
     void Start() override;
@@ -139,6 +146,7 @@ public:
     const PartList& Parts() const { return _parts; }
     int PartsCount() const { return static_cast<int>(_parts.size()); }
     std::uint32_t MaxPartsCount() const { return _maxPartsCount; }
+    int PartsCountToMerge() const { return _partsCountToMerge; }
     bool IsMerging() const { return _mergeWorks; }
     bool IsAddingPart() const { return _addPartWorks; }
     bool IsRescuing() const { return _bottleNeckWorks; }

@@ -212,12 +212,15 @@ TEST_F(ConfigContent, AssetsAreSharedAndStartUpStopsOnBadOnes) {
     good["_levelsUnlockCost"] = shipped["_levelsUnlockCost"];
     good["_levelsCamProperties"] = shipped["_levelsCamProperties"];
     Write("content/Configs/GameConfig.json", good.dump());
-    Write("content/Configs/RingsSculptureData.json", GoodSculptureData().dump());
+    // Good data with an income for every level the shipped sculptures' parts can reach.
+    Json data = GoodSculptureData();
+    data["IncomePartByLevel"] = Json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    Write("content/Configs/RingsSculptureData.json", data.dump());
     std::filesystem::remove(folder + "/Configs/MedusaSculptureData.json");
     EXPECT_THAT(ErrorOf([&] { RegisterAll(folder); }),
                 HasSubstr(folder + "/Configs/MedusaSculptureData.json"));
 
-    Write("content/Configs/MedusaSculptureData.json", GoodSculptureData().dump());
+    Write("content/Configs/MedusaSculptureData.json", data.dump());
     ASSERT_NO_THROW(RegisterAll(folder));
     GameConfigSO& config = ConfigAssets::GameConfig();
     EXPECT_EQ(&config, &ConfigAssets::GameConfig(kGameConfigPath)) << "one asset, shared";

@@ -42,6 +42,19 @@ TEST_F(GameContent, SculptureCoreValuesOutsideWhatTheGameCanUseAreNamed) {
          [](Json& j) { j["_baseTemplates"][0]["pieces"][0]["shape"] = "cone"; }},
         {"_partTemplates[0]", [](Json& j) { j["_partTemplates"][0] = "Sculptures/Nothing"; }},
         {"_maxPartsCount", [](Json& j) { j["_maxPartsCount"] = 0; }},
+        // Ten rings merged two at a time reach level 11; the incomes stop at 10.
+        {"_maxPartsCount",
+         [](Json& j) {
+             j["_maxPartsCount"] = 10;
+             for (const char* perPosition : {"_ringSizes", "_mergeEffectSizes"})
+                 j[perPosition] = Json::array({1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+             j["_cameraZoomOnParts"] = Json::array({6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6});
+         }},
+        {"_maxPartsCount",
+         [](Json& j) {
+             j["_debugCustomLevel"] = true;
+             j["_customLevel"] = 4;
+         }},
         {"_pathCurve", [](Json& j) { j.erase("_pathCurve"); }},
         {"_pathCurve[1].time", [](Json& j) { j["_pathCurve"][1]["time"] = -1.0; }},
         {"_data", [](Json& j) { j["_data"] = "Configs/Nothing"; }},

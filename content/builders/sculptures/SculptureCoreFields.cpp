@@ -8,6 +8,8 @@
 #include "game/sculptures/SculptureCore.h"
 #include "game/sculptures/SculpturePart.h"
 
+#include <algorithm>
+
 namespace content::sculptures {
 
 namespace {
@@ -107,6 +109,38 @@ void ReadSculptureCoreFields(SculptureCore& core, const JsonFields& f) {
                                             std::to_string(core._partsCountToMerge - 1) + ", found " +
                                             std::to_string(core._partIndexToMergeTo));
 
+    // Every level a part can reach pays and has its colour: parts come in at level 1 or 2 (at
+    // the debug levels in the debug modes) and merge up as far as the room allows.
+    int entryLevel = 2;
+    const auto debugLevels = [&](const std::vector<int>& levels) {
+        for (int level : levels)
+            entryLevel = std::max(entryLevel, level);
+    };
+    core._debugBottleNeck = f.Bool("_debugBottleNeck", core._debugBottleNeck);
+    core._bottleNeckPartsLevels = f.Has("_bottleNeckPartsLevels") || core._debugBottleNeck
+                                      ? f.IntList("_bottleNeckPartsLevels", 0)
+                                      : std::vector<int>{};
+    CheckLevels(f, "_bottleNeckPartsLevels", core._bottleNeckPartsLevels);
+    core._debugCustomLevel = f.Bool("_debugCustomLevel", core._debugCustomLevel);
+    if (f.Has("_customLevel") || core._debugCustomLevel) {
+        core._customLevel = f.Int("_customLevel");
+        if (core._customLevel < 1)
+            f.FailAt("_customLevel",
+                     "a part level is at least 1, found " + std::to_string(core._customLevel));
+    }
+    if (core._debugBottleNeck)
+        debugLevels(core._bottleNeckPartsLevels);
+    if (core._debugCustomLevel)
+        debugLevels({core._customLevel});
+    const int highest =
+        SculptureCore::HighestPartLevel(core._maxPartsCount, core._partsCountToMerge, entryLevel);
+    if (data.IncomePartByLevel.size() < static_cast<std::size_t>(highest))
+        f.FailAt("_maxPartsCount", std::to_string(core._maxPartsCount) + " parts merged " +
+                                       std::to_string(core._partsCountToMerge) + " at a time reach level " +
+                                       std::to_string(highest) + ", but the sculpture data \"" + dataPath +
+                                       "\" has incomes (IncomePartByLevel) for " +
+                                       std::to_string(data.IncomePartByLevel.size()) + " levels");
+
     core._zoomOnParts = f.Bool("_zoomOnParts", core._zoomOnParts);
     core._cameraZoomOnParts =
         f.FloatList("_cameraZoomOnParts", core._zoomOnParts ? std::size_t{core._maxPartsCount} + 1 : 0);
@@ -124,19 +158,6 @@ void ReadSculptureCoreFields(SculptureCore& core, const JsonFields& f) {
     core._desynchronizeIncomeNumbers =
         f.Bool("_desynchronizeIncomeNumbers", core._desynchronizeIncomeNumbers);
     core._desynchronNumbersValue = f.Float("_desynchronNumbersValue", core._desynchronNumbersValue);
-
-    core._debugBottleNeck = f.Bool("_debugBottleNeck", core._debugBottleNeck);
-    core._bottleNeckPartsLevels = f.Has("_bottleNeckPartsLevels") || core._debugBottleNeck
-                                      ? f.IntList("_bottleNeckPartsLevels", 0)
-                                      : std::vector<int>{};
-    CheckLevels(f, "_bottleNeckPartsLevels", core._bottleNeckPartsLevels);
-    core._debugCustomLevel = f.Bool("_debugCustomLevel", core._debugCustomLevel);
-    if (f.Has("_customLevel") || core._debugCustomLevel) {
-        core._customLevel = f.Int("_customLevel");
-        if (core._customLevel < 1)
-            f.FailAt("_customLevel",
-                     "a part level is at least 1, found " + std::to_string(core._customLevel));
-    }
 }
 
 void ReadSculpturePartFields(SculpturePart& part, const JsonFields& f) {

@@ -162,6 +162,38 @@ TEST_F(Core, ABoughtPartStartsAtLevelTwoWhileAPartHasHalfTheMostPartsPlusOne) {
     }
 }
 
+// Played as far as it goes (the rescue left to run, else a merge when it can, else a part), a sculpture
+// ends with its parts one level apart, the first at the highest level its room allows.
+TEST_F(Core, PartsReachTheHighestLevelTheRoomAllowsAndNoFurther) {
+    Start([](TestSculpture& s) {
+        s._maxPartsCount = 4;
+        s._partsCountToMerge = 2;
+        s.checkAfterAdd = true;
+    });
+    for (int step = 0; step < 200; ++step) {
+        if (S().IsRescuing()) {
+            Seconds(0.5f);
+        } else if (S().CanMerge()) {
+            ASSERT_TRUE(S().StartMergingParts());
+        } else if (S().CanAddPart()) {
+            ASSERT_NE(S().AddPart(false, 0, false, 0), nullptr);
+        }
+    }
+    EXPECT_THAT(Levels(), ElementsAre(5, 4, 3, 2));
+    EXPECT_EQ(SculptureCore::HighestPartLevel(4, 2), 5);
+
+    struct Case {
+        std::uint32_t maxParts;
+        int partsToMerge, entryLevel, highest;
+    };
+    // Eight parts merged three at a time from level 1: 2(L - 1) + 1 parts make level L.
+    const Case cases[] = {{8, 3, 1, 4}, {8, 3, 2, 5}, {8, 2, 2, 9}, {10, 2, 2, 11},
+                          {1, 2, 2, 2}, {3, 3, 2, 3}, {8, 2, 4, 11}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SculptureCore::HighestPartLevel(c.maxParts, c.partsToMerge, c.entryLevel), c.highest)
+            << c.maxParts << " parts, merges of " << c.partsToMerge << " from level " << c.entryLevel;
+}
+
 TEST_F(Core, AFullSculptureTakesNoPart) {
     Start([](TestSculpture& s) { s._maxPartsCount = 2; });
     Add({1, 2});
