@@ -181,6 +181,41 @@ std::vector<int> InterstitialsByHour(const Run& run) {
     return hours;
 }
 
+std::vector<MapSummary> MapSummaries(const Run& run) {
+    std::vector<MapSummary> maps;
+    const auto of = [&](int level) -> MapSummary& {
+        if (maps.size() <= static_cast<std::size_t>(level))
+            maps.resize(static_cast<std::size_t>(level) + 1);
+        return maps[static_cast<std::size_t>(level)];
+    };
+    for (const Event& e : run.events) {
+        if (e.kind == Event::Kind::Part)
+            ++of(e.level).parts;
+        else if (e.kind == Event::Kind::Merge)
+            ++of(e.level).merges;
+        else if (e.kind == Event::Kind::Income)
+            ++of(e.level).incomes;
+    }
+    std::vector<double> partSeconds;
+    for (const Sample& s : run.samples) {
+        MapSummary& m = of(s.level);
+        m.played += 1.0;
+        m.mostParts = std::max(m.mostParts, s.parts.size());
+        if (partSeconds.size() < maps.size())
+            partSeconds.resize(maps.size());
+        partSeconds[static_cast<std::size_t>(s.level)] += static_cast<double>(s.parts.size());
+        for (int level : s.parts)
+            if (level > m.highestLevel) {
+                m.highestLevel = level;
+                m.highestAt = s.time;
+            }
+    }
+    for (std::size_t i = 0; i < maps.size() && i < partSeconds.size(); ++i)
+        if (maps[i].played > 0)
+            maps[i].averageParts = partSeconds[i] / maps[i].played;
+    return maps;
+}
+
 std::vector<Goal> Goals(const Run& run) {
     std::vector<Goal> goals;
     // A goal of reaching something by a time is missed, not open, once the run has played past
@@ -299,21 +334,22 @@ std::string MilestonesTable(const Run& run) {
         for (std::size_t i = 0; i < last.parts.size(); ++i)
             out << (i ? " " : "") << last.parts[i];
         out << "]; " << Coins(run.earned) << " earned in all\n";
-        // The sculpture each map grew to.
-        std::vector<std::pair<std::size_t, int>> grown; // most parts, highest level, by map
-        for (const Sample& s : run.samples) {
-            if (grown.size() <= static_cast<std::size_t>(s.level))
-                grown.resize(static_cast<std::size_t>(s.level) + 1);
-            auto& [most, highest] = grown[static_cast<std::size_t>(s.level)];
-            most = std::max(most, s.parts.size());
-            for (int level : s.parts)
-                highest = std::max(highest, level);
+    }
+    const std::vector<MapSummary> played = MapSummaries(run);
+    if (!played.empty()) {
+        out << "\n  " << Pad("map", 6) << Pad("played", 10) << Pad("parts", 7) << Pad("merges", 8)
+            << Pad("income", 8) << Pad("parts held", 12) << "highest part level\n";
+        for (std::size_t i = 0; i < played.size(); ++i) {
+            const MapSummary& m = played[i];
+            out << "  " << Pad(std::to_string(i + 1), 6) << Pad(Clock(m.played), 10)
+                << Pad(std::to_string(m.parts), 7) << Pad(std::to_string(m.merges), 8)
+                << Pad(std::to_string(m.incomes), 8)
+                << Pad(Fixed(m.averageParts, 1) + " (" + std::to_string(m.mostParts) + ")", 12)
+                << m.highestLevel;
+            if (m.highestLevel > 0)
+                out << " at " << Clock(m.highestAt);
+            out << "\n";
         }
-        out << "  largest sculpture:";
-        for (std::size_t i = 0; i < grown.size(); ++i)
-            out << (i ? ";" : "") << " " << MapName(static_cast<int>(i)) << " " << grown[i].first
-                << " parts up to level " << grown[i].second;
-        out << "\n";
     }
     if (GoalsApply(run)) {
         out << "\n  goals of an active first session:\n";

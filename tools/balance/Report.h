@@ -59,6 +59,23 @@ Busiest BusiestHour(const std::vector<double>& times);
 // Interstitials displayed in each hour of play (the last hour may be cut short by the run).
 std::vector<int> InterstitialsByHour(const Run& run);
 
+// What happened on each map the bot played, by map index.
+struct MapSummary {
+    // Seconds of play on the map (samples are a second apart).
+    double played = 0;
+    // Upgrades bought there, rewarded ones included.
+    int parts = 0;
+    int merges = 0;
+    int incomes = 0;
+    // Parts on the sculpture over the time played there, and the most at once.
+    double averageParts = 0;
+    std::size_t mostParts = 0;
+    // The highest level a part reached there, and the play time it was first seen.
+    int highestLevel = 0;
+    double highestAt = 0;
+};
+std::vector<MapSummary> MapSummaries(const Run& run);
+
 // The whole report: heading, milestones table, summary and (for the active bot) goals.
 std::string MilestonesTable(const Run& run);
 

@@ -121,6 +121,19 @@ TEST_F(SimulatorTest, AMapBoughtIsReportedWithItsPrice) {
     EXPECT_EQ(run.samples.back().level, 1);
     EXPECT_EQ(balance::MapTimes(run).size(), 1u);
     EXPECT_NE(balance::MilestonesTable(run).find("map 2 bought"), std::string::npos);
+
+    // Each map's line counts what was bought there and the sculpture it grew.
+    const std::vector<balance::MapSummary> maps = balance::MapSummaries(run);
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_DOUBLE_EQ(maps[0].played + maps[1].played, static_cast<double>(run.samples.size()));
+    int firstMapParts = 0;
+    for (const Event& e : run.events)
+        firstMapParts += e.kind == Event::Kind::Part && e.level == 0;
+    EXPECT_EQ(maps[0].parts, firstMapParts);
+    EXPECT_GE(maps[1].parts, 1) << "the second map gets its parts too";
+    EXPECT_GE(maps[1].highestLevel, 1);
+    EXPECT_GT(maps[1].highestAt, map->time);
+    EXPECT_LE(maps[0].averageParts, static_cast<double>(maps[0].mostParts));
 }
 
 TEST_F(SimulatorTest, TheIdleBotBuysOnlyWhenItChecksIn) {
