@@ -44,7 +44,7 @@ protected:
     // `edit` applied to the sculpture, tentacle and sculpture-data files.
     void Start(const Edit& edit = {}, int incomeLevel = 1) {
         ForgetGame();
-        const std::string folder = CopyContent();
+        const std::string folder = MergesOfThree();
         if (edit)
             EditContent(folder, "Sculptures/Medusa_0", [&](Json& sculpture) {
                 EditContent(folder, "Sculptures/MedusaTentacle", [&](Json& tentacle) {
@@ -60,6 +60,15 @@ protected:
         });
         medusa = dynamic_cast<SculptureMedusa*>(Sculpture());
         ASSERT_NE(medusa, nullptr) << "the medusa's level did not load";
+    }
+
+    // A copy of the content whose medusa merges three tentacles, whatever the shipped balance:
+    // the cases below are laid out for merges of three.
+    std::string MergesOfThree() {
+        const std::string folder = CopyContent();
+        EditContent(folder, "Sculptures/Medusa_0",
+                    [](Json& sculpture) { sculpture["_partsCountToMerge"] = 3; });
+        return folder;
     }
 
     TentaclePart* Tentacle(int index) const {
@@ -254,7 +263,7 @@ TEST_F(Medusa, MergeTurnsTheGroupOntoTheMainTentacleAndTheOthersCloseRanks) {
 // turn (a level change, the app paused and then killed) stores the merge's outcome.
 TEST_F(Medusa, ALevelChangeWhileTheGroupTurnsKeepsTheMerge) {
     ForgetGame();
-    StartGame(SCULPTURE_SOURCE_CONTENT_DIR, [] {
+    StartGame(MergesOfThree(), [] {
         Saves::Level() = kMedusaLevel;
         auto record = Saves::Data();
         record.SculptureParts = {1, 2, 1, 3, 1};
@@ -281,7 +290,7 @@ TEST_F(Medusa, ALevelChangeWhileTheGroupTurnsKeepsTheMerge) {
 // that filled the sculpture) stores the level-2 tentacles it has still to give.
 TEST_F(Medusa, AQuitWhileTheRescueRunsKeepsWhatItGives) {
     ForgetGame();
-    StartGame(SCULPTURE_SOURCE_CONTENT_DIR, [] {
+    StartGame(MergesOfThree(), [] {
         Saves::GameStarted() = true;
         Saves::Level() = kMedusaLevel;
         auto record = Saves::Data();
@@ -297,6 +306,7 @@ TEST_F(Medusa, AQuitWhileTheRescueRunsKeepsWhatItGives) {
     Frames(2);
     medusa = dynamic_cast<SculptureMedusa*>(Sculpture());
     ASSERT_TRUE(medusa->IsRescuing()) << "the eighth tentacle filled a sculpture that cannot merge";
+    EXPECT_EQ(Dump()["sculpture"]["rescuing"], true);
     Seconds(0.3f);
     EXPECT_EQ(medusa->PartsCount(), 6) << "both level-1 tentacles burst";
     EXPECT_THAT(medusa->GetPartsLevels(), ElementsAre(2, 2, 3, 3, 4, 4, 2, 2)) << "what a save stores now";

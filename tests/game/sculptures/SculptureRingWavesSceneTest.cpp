@@ -26,7 +26,7 @@ protected:
     SculptureRingWaves* Rings() const { return dynamic_cast<SculptureRingWaves*>(Sculpture()); }
 };
 
-TEST_F(RingsScene, ABoughtRingRisesPaysWithLabelsAndThreeMergeWithTheirBurst) {
+TEST_F(RingsScene, ABoughtRingRisesPaysWithLabelsAndAGroupMergesWithItsBurst) {
     StartGame();
     ASSERT_NE(Rings(), nullptr) << "level 0 is the ring level";
     Press("BuyParts");
@@ -43,9 +43,10 @@ TEST_F(RingsScene, ABoughtRingRisesPaysWithLabelsAndThreeMergeWithTheirBurst) {
     EXPECT_GT(Dump()["coins"][0].get<std::uint64_t>(), before);
     EXPECT_GT(Dump()["ui"]["labels"].get<int>(), 0);
 
+    // As many more as make a merge group.
     MoneyManager::Instance()->AddMoney(10'000);
-    Press("BuyParts");
-    Press("BuyParts");
+    for (int i = 1; i < Rings()->PartsCountToMerge(); ++i)
+        Press("BuyParts");
     Seconds(1.0f);
     ASSERT_TRUE(Dump()["sculpture"]["canMerge"].get<bool>());
     Press("BuyMerge");

@@ -54,6 +54,8 @@ protected:
         content::RegisterAll(SCULPTURE_SOURCE_CONTENT_DIR);
         file = content::ConfigAssets::FileOf("Sculptures/Rings_0");
         fields = content::ReadJsonFile(file);
+        // Merges of three, whatever the shipped balance: the cases below are laid out for them.
+        fields["_partsCountToMerge"] = 3;
         GameObject::Create("MoneyManager")->AddComponent<MoneyManager>();
         Saves::CoinsOnLevel(0);
     }
