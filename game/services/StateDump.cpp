@@ -90,6 +90,7 @@ Json SculptureField() {
     out["canMerge"] = sculpture->CanMerge();
     out["canAddPart"] = sculpture->CanAddPart();
     out["merging"] = sculpture->IsMerging();
+    out["rescuing"] = sculpture->IsRescuing();
     Json point = nullptr;
     if (const engine::Camera* camera = engine::Camera::main()) {
         const engine::Vector3 screen = camera->WorldToScreenPoint(sculpture->CentrePoint());
