@@ -139,18 +139,20 @@ TEST_F(ScriptedGame, AFirstStartPointsAtThePartAndTheFirstPurchaseSpendsItsPrice
 
 TEST_F(ScriptedGame, IncomeWaitsForTheFirstPartAndMergeFollowsTheSculpture) {
     DebugStart(1'000'000);
+    // The shipped rings merge two at a time.
     const GameRun run = Play("dump\nclick BuyParts\nframes 1\ndump\nclick BuyParts\nwait 1\ndump\n"
-                             "click BuyParts\nwait 1\ndump\nclick BuyMerge\nwait 4\ndump");
+                             "click BuyMerge\nwait 4\ndump");
     ASSERT_EQ(run.status, 0) << run.errors;
-    ASSERT_EQ(run.dumps.size(), 5u);
+    ASSERT_EQ(run.dumps.size(), 4u);
     EXPECT_EQ(Upgrade(run.dumps[0], "Income")["buy"], false) << "a million coins, but no part yet";
     EXPECT_EQ(Upgrade(run.dumps[1], "Income")["buy"], true);
     for (const Json& dump : run.dumps)
         EXPECT_EQ(Upgrade(dump, "Merge")["buy"], dump["sculpture"]["canMerge"]) << dump.dump();
-    EXPECT_EQ(run.dumps[3]["sculpture"]["canMerge"], true) << "three level-1 parts";
-    EXPECT_EQ(run.dumps[4]["sculpture"]["parts"], Json::parse("[2]"));
-    EXPECT_EQ(Upgrade(run.dumps[4], "Merge")["level"], "Lvl 2");
-    EXPECT_THAT(Events(), ElementsAre("part_purchased", "part_purchased", "part_purchased", "parts_merged"));
+    EXPECT_EQ(run.dumps[1]["sculpture"]["canMerge"], false) << "one part";
+    EXPECT_EQ(run.dumps[2]["sculpture"]["canMerge"], true) << "two level-1 parts";
+    EXPECT_EQ(run.dumps[3]["sculpture"]["parts"], Json::parse("[2]"));
+    EXPECT_EQ(Upgrade(run.dumps[3], "Merge")["level"], "Lvl 2");
+    EXPECT_THAT(Events(), ElementsAre("part_purchased", "part_purchased", "parts_merged"));
 }
 
 TEST_F(ScriptedGame, AFullSculptureShowsMaxAndPricesPastTheTableKeepTheLast) {
