@@ -103,7 +103,7 @@ class PlanTest(unittest.TestCase):
         self.assertEqual(len(rate), len(parts))
         self.assertEqual(rate[:4], [10, 11, 13, 14])  # 10, 11.2, 12.54, 14.05
         self.assertTrue(all(isinstance(v, int) for v in rate))
-        self.assertEqual(rate[-1], 831)  # 10 × 1.12^39 = 830.9…
+        self.assertEqual(rate[39], 831)  # 10 × 1.12^39 = 830.9…
         self.assertEqual(values["growth"][0][:3], [9000, 270000, 8100000])
         self.assertEqual(values["scaled"][0], [round(u * 0.5) for u in unlock])
         self.assertEqual(values["scaled"][1], shipped("Configs/RingsSculptureData.json")["MoveSpeed"] * 1.5)
@@ -228,7 +228,7 @@ class ClusterTest(TempDirTest):
     """A scheduler and two workers on 127.0.0.1, as a designer would start them on machines."""
 
     SMALL = {"time": "2m", "seeds": 3, "strategies": ["active", "idle"],
-             "variants": [{"name": "merge 2", "set": {"Sculptures/Rings_0.json._partsCountToMerge": 2}}],
+             "variants": [{"name": "merge 3", "set": {"Sculptures/Rings_0.json._partsCountToMerge": 3}}],
              "shipped": True, "metrics": ["totals.earned", "final.coins"]}
 
     def start(self, command, **kwargs):
@@ -286,7 +286,7 @@ class ClusterTest(TempDirTest):
         rows = read_rows(rows_path)
         self.assertEqual(len(rows), 12)
         self.assertEqual({(r["variant"], r["strategy"], r["seed"]) for r in rows},
-                         {(v, s, seed) for v in ("shipped", "merge 2") for s in ("active", "idle") for seed in (1, 2, 3)})
+                         {(v, s, seed) for v in ("shipped", "merge 3") for s in ("active", "idle") for seed in (1, 2, 3)})
         self.assertEqual(len({r["worker"] for r in rows}), 2, "both workers ran some")
         for row in rows:
             with self.subTest(variant=row["variant"], strategy=row["strategy"], seed=row["seed"]):
@@ -298,13 +298,13 @@ class ClusterTest(TempDirTest):
                 self.assertEqual(row["maps"], {str(m["map"]): m["took"] for m in doc["maps"]})
                 self.assertEqual({g: (v["figure"], v["met"]) for g, v in row["goals"].items()},
                                  {g["id"]: (g["figure"], g["met"]) for g in doc["goals"]["list"]})
-        # The variant is not the shipped content: its merges take two parts, and it earns otherwise.
-        earned = {v: sum(r["metrics"]["totals.earned"] for r in rows if r["variant"] == v) for v in ("shipped", "merge 2")}
-        self.assertNotEqual(earned["shipped"], earned["merge 2"])
+        # The variant is not the shipped content: its merges take three parts, and it earns otherwise.
+        earned = {v: sum(r["metrics"]["totals.earned"] for r in rows if r["variant"] == v) for v in ("shipped", "merge 3")}
+        self.assertNotEqual(earned["shipped"], earned["merge 3"])
         with open(os.path.join(self.dir, "small.html"), encoding="utf-8") as f:
             page = f.read()
         self.assertIn("<svg", page)
-        self.assertIn("merge 2", page)
+        self.assertIn("merge 3", page)
 
     def test_a_worker_killed_mid_sweep_loses_no_run(self):
         address, client = self.start_cluster()
