@@ -44,10 +44,11 @@ void RegisterAll(const std::string& folder) {
     ui::Register();
     levels::Register();
     scenes::Register();
-    // Last, once every level template is registered.
-    CheckCoversLevels(ConfigAssets::GameConfig(), engine::Templates::FindAll("Levels").size(),
-                      ConfigAssets::FileOf(kGameConfigPath));
-    ui::CheckCoversLevels(ui::Content(), engine::Templates::FindAll("Levels").size());
+    // Last, once every level template is registered: the levels of this folder, not every level
+    // template a content folder registered earlier in the process.
+    const std::size_t levelCount = levels::LevelTemplates().size();
+    CheckCoversLevels(ConfigAssets::GameConfig(), levelCount, ConfigAssets::FileOf(kGameConfigPath));
+    ui::CheckCoversLevels(ui::Content(), levelCount);
 }
 
 } // namespace content

@@ -143,6 +143,16 @@ TEST_F(GameContent, LevelsNeedTheirSculptureAndTheGameConfigurationCoversEveryLe
     }
 }
 
+TEST_F(GameContent, AFolderWithFewerLevelsStartsAfterOneWithMore) {
+    // The level count checked is the folder's own, not every level an earlier folder registered.
+    ASSERT_EQ(testing_support::ContentErrorOf([] { content::RegisterAll(SCULPTURE_SOURCE_CONTENT_DIR); }),
+              "<no error>");
+    for (int i = 2; std::filesystem::remove(File("Levels/Level_" + std::to_string(i))); ++i) {
+    }
+    Edit("Configs/GameConfig", [](Json& j) { j["_levelsUnlockCost"] = Json::array({100, 200}); });
+    EXPECT_EQ(ErrorOfStart(), "<no error>");
+}
+
 TEST_F(GameContent, WithoutAFirstLevelTheGameDoesNotStart) {
     std::filesystem::remove(File("Levels/Level_0"));
     EXPECT_THAT(ErrorOfStart(), AllOf(HasSubstr(File("Levels/Level_0")), HasSubstr("missing")));
