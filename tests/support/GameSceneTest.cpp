@@ -3,14 +3,23 @@
 #include "content/builders/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Automation.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiLayout.h"
+#include "game/economy/UpgradesItem.h"
+#include "game/foundation/Saves.h"
+#include "game/interface/GameWindow.h"
 #include "game/sculptures/SculptureCore.h"
 #include "game/services/StateDump.h"
 #include "tests/support/ContentFiles.h"
+#include "tests/support/GameSceneTestSculpture.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -32,6 +41,8 @@ void GameSceneTest::SetUp() {
 void GameSceneTest::TearDown() {
     EngineTest::TearDown();
     engine::Application::isPlaying = false;
+    engine::Screen::width = 1080;
+    engine::Screen::height = 1920;
 }
 
 const std::string& GameSceneTest::DataDir() {
@@ -77,6 +88,31 @@ void GameSceneTest::Start(int sceneIndex, const std::string& contentFolder,
     Frames(1, kFrame);
 }
 
+void GameSceneTest::StartOnTestMaps(const TestMaps& maps, int level, std::uint64_t coins,
+                                    const std::function<void()>& beforeScene) {
+    const std::string content = CopyContent();
+    for (int i = maps.count;; ++i) {
+        const std::filesystem::path file = content + "/Levels/Level_" + std::to_string(i) + ".json";
+        if (!std::filesystem::remove(file))
+            break;
+    }
+    EditContent(content, "Configs/GameConfig", [&](Json& config) {
+        config["_levelsUnlockCost"] = maps.unlockCosts;
+        config["_incomeLevelForNextMap"] = maps.incomeLevelForNextMap;
+    });
+    StartGame(content, [&] {
+        for (int i = 0; i < maps.count; ++i)
+            RegisterTestLevel(i, [&](TestSculpture& s) { s._maxPartsCount = maps.maxParts; });
+        using Tovalin::Saves::Saves;
+        Saves::Level() = level;
+        Saves::CoinsList().assign(static_cast<std::size_t>(maps.count), 0);
+        Saves::CoinsList()[static_cast<std::size_t>(level)] = coins;
+        Saves::GameStarted() = true;
+        if (beforeScene)
+            beforeScene();
+    });
+}
+
 void GameSceneTest::RestartGame(const std::function<void()>& beforeScene) {
     engine::Engine::Quit();
     engine::Engine::Reset();
@@ -102,6 +138,41 @@ void GameSceneTest::Tap(engine::Vector2 screenPoint) {
     engine::Input::QueuePointerDown(screenPoint);
     engine::Input::QueuePointerUp(screenPoint);
     Frames(2, kFrame);
+}
+
+void GameSceneTest::Click(const engine::Button* button) {
+    ASSERT_NE(button, nullptr);
+    // Where the button's own graphic is drawn; a button drawn only by its children is found by
+    // the first of them.
+    const engine::UiElement* drawn = nullptr;
+    for (const engine::UiElement& e : engine::UiLayout::Build().elements) {
+        const engine::Transform* t = e.gameObject ? e.gameObject->transform() : nullptr;
+        if (t == button->transform()) {
+            drawn = &e;
+            break;
+        }
+        for (; t && !drawn; t = t->parent())
+            if (t == button->transform())
+                drawn = &e;
+    }
+    ASSERT_NE(drawn, nullptr) << "the button " << button->gameObject()->name << " is not on the screen";
+    Tap(drawn->toScreen.Apply(drawn->rect.center()));
+}
+
+UpgradesItem* GameSceneTest::Item(UpgradesWindow::UpgradeType type) const {
+    for (UpgradesItem* item : engine::FindObjectsOfType<UpgradesItem>(true))
+        if (item->Type() == type)
+            return item;
+    return nullptr;
+}
+
+engine::Button* GameSceneTest::Buy(UpgradesWindow::UpgradeType type) const {
+    UpgradesItem* item = Item(type);
+    return item ? item->_buyButton.Get() : nullptr;
+}
+
+GameWindow* GameSceneTest::Window() const {
+    return GameWindow::Current();
 }
 
 engine::Vector2 GameSceneTest::SculptureScreenPoint() const {

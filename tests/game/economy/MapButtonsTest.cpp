@@ -1,17 +1,36 @@
 // The next-map and previous-map buttons on a live game canvas.
-#include "tests/game/interface/InterfaceScene.h"
+#include "tests/support/GameSceneTest.h"
 
+#include "content/builders/ConfigAssets.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/economy/ChangeLevelButton.h"
+#include "game/economy/LevelsManager.h"
+#include "game/economy/MoneyManager.h"
+#include "game/economy/UpgradesItem.h"
+#include "game/foundation/GameConfigSO.h"
+#include "game/foundation/Saves.h"
+#include "game/interface/GameWindow.h"
 
 #include <gmock/gmock.h>
 
-using namespace interface_test;
+using namespace testing_support;
 using Tovalin::Saves::DataPreset;
+using Tovalin::Saves::Saves;
 
 namespace {
 
-class MapButtons : public InterfaceScene {
+class MapButtons : public GameSceneTest {
 protected:
+    using Type = UpgradesWindow::UpgradeType;
+
+    void Start(int level, std::uint64_t coins, const std::function<void()>& beforeScene = {}) {
+        StartOnTestMaps({}, level, coins, beforeScene);
+    }
+    ChangeLevelButton* Next() const { return Window()->_nextMapButton.Get(); }
+    ChangeLevelButton* Prev() const { return Window()->_prevMapButton.Get(); }
     // Records for three levels; level `income` sets the current level's income upgrade.
     void Records(int current, int income, bool nextBought = false) {
         Saves::Datas().clear();
@@ -60,7 +79,7 @@ TEST_F(MapButtons, OneCoinShortThenTheNextIncomeMakesItUsable) {
     ASSERT_TRUE(Shown(Next()));
     EXPECT_EQ(Price(), "$100");
     EXPECT_FALSE(Next()->Interactable());
-    money->AddMoney(1);
+    MoneyManager::Instance()->AddMoney(1);
     EXPECT_TRUE(Next()->Interactable()) << "without being shown again";
     // Spending drops it below the price again.
     Item(Type::Parts)->Buy();
@@ -71,7 +90,8 @@ TEST_F(MapButtons, BuyingTheNextMapPaysFromThisLevelAndHidesTheButtonFirst) {
     Records(0, 3);
     Start(0, 150);
     bool hiddenWhenChanged = false;
-    manager->OnLevelChanged.Add([&] { hiddenWhenChanged = !Next()->gameObject()->activeSelf(); });
+    LevelsManager::Instance()->OnLevelChanged.Add(
+        [&] { hiddenWhenChanged = !Next()->gameObject()->activeSelf(); });
     Click(Next()->GetComponent<engine::Button>());
     EXPECT_TRUE(hiddenWhenChanged);
     EXPECT_EQ(Saves::Level(), 1);
@@ -103,14 +123,14 @@ TEST_F(MapButtons, OnTheLastLevelTheNextMapCannotBeUsedAndShowsNoPrice) {
     EXPECT_FALSE(PriceShown());
     EXPECT_FALSE(TagShown());
     EXPECT_EQ(Price(), "");
-    money->AddMoney(1);
+    MoneyManager::Instance()->AddMoney(1);
     EXPECT_FALSE(Next()->Interactable());
 }
 
 TEST_F(MapButtons, WithoutAPriceForThePastTheLastLevelTheButtonStaysOff) {
-    config._levelsUnlockCost = {100, 200};
     Records(2, 3);
-    Start(2, 1'000'000);
+    // Shipped content always prices every map; a configuration changed after loading need not.
+    Start(2, 1'000'000, [] { content::ConfigAssets::GameConfig()._levelsUnlockCost = {100, 200}; });
     EXPECT_FALSE(Next()->Interactable());
     EXPECT_EQ(Price(), "");
 }

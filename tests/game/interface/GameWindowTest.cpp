@@ -1,23 +1,36 @@
 // The game window on a live canvas: floating labels, confetti and the tutorial.
-#include "tests/game/interface/InterfaceScene.h"
+#include "tests/support/GameSceneTest.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/pool/Pools.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/economy/ChangeLevelButton.h"
+#include "game/economy/LevelsManager.h"
+#include "game/economy/UpgradesItem.h"
+#include "game/foundation/Saves.h"
+#include "game/interface/GameWindow.h"
 #include "game/interface/IncomeLabel.h"
 #include "game/interface/MoneyHolder.h"
+#include "game/sculptures/SculptureCore.h"
 
 #include <gmock/gmock.h>
 
-using namespace interface_test;
+using namespace testing_support;
+using Tovalin::Saves::Saves;
 
 namespace {
 
-class GameWindowScene : public InterfaceScene {
+class GameWindowScene : public GameSceneTest {
 protected:
+    using Type = UpgradesWindow::UpgradeType;
+
+    void Start(int level, std::uint64_t coins) { StartOnTestMaps({}, level, coins); }
+    ChangeLevelButton* Prev() const { return Window()->_prevMapButton.Get(); }
     std::vector<std::string> Hints() const {
         std::vector<std::string> shown;
         const GameWindow* w = Window();
@@ -29,7 +42,6 @@ protected:
             shown.push_back("Merge");
         return shown;
     }
-    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
 };
 
 using ::testing::ElementsAre;
@@ -91,7 +103,7 @@ TEST_F(GameWindowScene, ALevelChangeStopsTheTutorialWhereItIs) {
     Saves::Datas().assign(3, Tovalin::Saves::DataPreset(0));
     Start(0, 1000);
     ASSERT_THAT(Hints(), ElementsAre("Parts"));
-    manager->ChangeLevel(1);
+    LevelsManager::Instance()->ChangeLevel(1);
     Item(Type::Parts)->Buy();
     Seconds(6.0f);
     EXPECT_THAT(Hints(), ElementsAre("Parts")) << "the hint stays as it was";
@@ -122,7 +134,7 @@ TEST_F(GameWindowScene, LabelsGoBackToThePoolAfterTheirTimeOrAtOnceOnALevelChang
     ASSERT_EQ(w->ActiveLabels().size(), 4u);
     std::vector<engine::Ref<engine::GameObject>> shown = w->ActiveLabels();
     Saves::Datas()[0].LevelUnlocked = true;
-    manager->ChangeLevel(0);
+    LevelsManager::Instance()->ChangeLevel(0);
     EXPECT_TRUE(w->ActiveLabels().empty());
     for (const auto& l : shown)
         EXPECT_FALSE(l->activeSelf());
@@ -137,9 +149,9 @@ TEST_F(GameWindowScene, LabelsBesideTheScreenEdgesMoveInJustFarEnoughToShowWhole
     engine::Screen::width = 540;
     engine::Screen::height = 960;
     Start(1, 0);
-    auto* camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
-    camera->transform()->SetPosition({0, 0, -10});
-    Frames(1);
+    // Points on the screen, as the scene's camera sees them.
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
     GameWindow* w = Window();
     const float width = 540.0f, margin = 5.4f;
     const float depth = camera->WorldToScreenPoint({0, 0, 0}).z;
@@ -221,7 +233,7 @@ TEST_F(GameWindowScene, TheCoinDisplayShowsTheLevelsIconAndBalance) {
     MoneyHolder* holder = MoneyHolder::Instance();
     EXPECT_EQ(holder->_label->text, "250");
     const engine::Sprite* first = holder->_image->sprite;
-    manager->ChangeLevel(1);
+    LevelsManager::Instance()->ChangeLevel(1);
     EXPECT_NE(holder->_image->sprite, first);
 }
 

@@ -1,29 +1,37 @@
 // The window registry and the complete, fail and upgrades windows on a live canvas.
-#include "tests/game/interface/InterfaceScene.h"
+#include "tests/support/GameSceneTest.h"
 
+#include "content/builders/ui/Ui.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
+#include "game/foundation/Saves.h"
 #include "game/interface/CompleteWindow.h"
 #include "game/interface/FailWindow.h"
+#include "game/interface/GameWindow.h"
+#include "game/interface/Interface.h"
 #include "game/interface/MenuWindow.h"
 #include "game/presentation/CreativeHand.h"
 #include "game/services/Analytics.h"
 
 #include <gmock/gmock.h>
 
-using namespace interface_test;
+using namespace testing_support;
 using ::testing::ElementsAre;
+using Tovalin::Saves::Saves;
 
 namespace {
 
-class Windows : public InterfaceScene {
+class Windows : public GameSceneTest {
 protected:
-    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
-    WindowsPreset All() const { return Interface::Instance()->Windows(); }
+    void Start(int level, std::uint64_t coins) { StartOnTestMaps({}, level, coins); }
+    const WindowsPreset& All() const { return Interface::Instance()->Windows(); }
 };
 
 TEST_F(Windows, TheRegistryHoldsEveryWindowAndTheStatusStartsInTheMenu) {
     Start(0, 0);
-    const WindowsPreset w = All();
+    const WindowsPreset& w = All();
     EXPECT_TRUE(w.Complete && w.Fail && w.Menu && w.Upgrades && w.Game);
     EXPECT_EQ(Interface::Instance()->GameStatus, StatusOfGame::Menu);
     EXPECT_EQ(engine::Application::targetFrameRate, 60);
@@ -63,9 +71,9 @@ TEST_F(Windows, CompleteShowsAfterASecondAndReportsTheZeroBasedLevel) {
 }
 
 TEST_F(Windows, NextOnTheLastLevelWrapsToTheFirst) {
+    Start(0, 0);
     const int count = static_cast<int>(engine::Templates::FindAll("Levels").size());
     ASSERT_GE(count, 1);
-    Start(0, 0);
     Saves::Level() = count - 1;
     All().Complete->Next();
     EXPECT_EQ(Saves::Level(), 0);
@@ -97,6 +105,7 @@ namespace {
 TEST_F(Windows, TheCaptureHandComesWithTheCanvasOnlyWhenAsked) {
     Start(0, 0);
     EXPECT_EQ(engine::FindObjectOfType<CreativeHand>(), nullptr);
+    ForgetGame();
     content::ui::SetCreativeHand(true);
     Start(0, 0);
     content::ui::SetCreativeHand(false);
