@@ -1,5 +1,6 @@
 // The money display, the income counter and the floating income label.
 #include "tests/support/EngineTest.h"
+#include "tests/support/GameSceneTest.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/economy/MoneyManager.h"
 #include "game/foundation/Saves.h"
 #include "game/foundation/UITools.h"
 #include "game/interface/IncomeCounter.h"
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 
 using namespace engine;
 using Tovalin::Saves::Saves;
@@ -186,6 +189,35 @@ TEST(IncomeLabelCurve, JoinsKeysByLinesAndHoldsTheEnds) {
     EXPECT_FLOAT_EQ(IncomeLabel::Evaluate(curve, 0.75f), 1.0f);
     EXPECT_FLOAT_EQ(IncomeLabel::Evaluate(curve, 2.0f), -1.0f);
     EXPECT_FLOAT_EQ(IncomeLabel::Evaluate({}, 0.5f), 0.0f);
+}
+
+// The money display as the player sees it in the game scene: the label's own text.
+class MoneyOnScreen : public testing_support::GameSceneTest {
+protected:
+    std::string Shown() const { return MoneyHolder::Instance()->_label->text; }
+};
+
+TEST_F(MoneyOnScreen, APurchaseCountsTheLabelDownToTheNewBalance) {
+    StartOnTestMaps({}, 0, 1000);
+    Seconds(0.5f);
+    ASSERT_EQ(Shown(), UITools::ShrinkWorker(1000));
+    Click(Buy(UpgradesWindow::UpgradeType::Parts));
+    ASSERT_EQ(Saves::CoinsOnLevel(), 990u);
+    Seconds(0.5f);
+    EXPECT_EQ(Shown(), UITools::ShrinkWorker(990));
+}
+
+TEST_F(MoneyOnScreen, MidwayThroughACountTheLabelShowsAnAmountBetweenTheOldAndTheNew) {
+    StartOnTestMaps({}, 0, 100);
+    Seconds(0.5f);
+    ASSERT_EQ(Shown(), "100");
+    MoneyManager::Instance()->AddMoney(800);
+    Frames(9); // half of the 0.3 s count
+    const int shown = std::stoi(Shown());
+    EXPECT_GT(shown, 100);
+    EXPECT_LT(shown, 900);
+    Seconds(0.5f);
+    EXPECT_EQ(Shown(), "900");
 }
 
 } // namespace
