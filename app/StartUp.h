@@ -4,8 +4,8 @@
 // Every error line starts with the program's name. Exit statuses: 0 done, 1 bad content or no
 // display, 2 a bad option or script line (also one found mid-run, such as a failed
 // screenshot), 3 a click on an unknown or inactive UI object, 4 another game runs on the data
-// folder and 5 a file in it cannot be used (DataFolder.h), 128 + the signal's number after a
-// stop signal (StopSignals.h).
+// folder and 5 a file in it cannot be used (DataFolder.h), 6 the display lost under the window
+// (after the game has saved), 128 + the signal's number after a stop signal (StopSignals.h).
 #include "app/CommandLine.h"
 #include "engine/backend/Script.h"
 
@@ -20,6 +20,7 @@ namespace app {
 
 inline constexpr const char* kProgram = "sculpture-idle";
 inline constexpr const char* kTitle = "Sculpture Idle";
+inline constexpr int kDisplayLostStatus = 6;
 
 // Writes "sculpture-idle: <message>" to standard error and returns `status`.
 int Fail(int status, std::string_view message);

@@ -53,6 +53,11 @@ int RunOnScreen(const app::CommandLine& options, const app::Request& request, st
     screen.clearOnly = options.clearOnly;
     screen.title = app::kTitle;
     const bool game = !options.showcase && !options.clearOnly;
+    screen.displayLostStatus = app::kDisplayLostStatus;
+    screen.displayLost = [game] {
+        app::Fail(app::kDisplayLostStatus,
+                  game ? "the display was lost; the game was saved and stops" : "the display was lost");
+    };
     if (game)
         if (auto failed = app::LoadContent(options))
             return *failed;

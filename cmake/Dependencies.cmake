@@ -21,6 +21,9 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 # CMake has no GLES 3 target; GLES 3 entry points live in libGLESv2.
 find_library(GLESV2_LIBRARY GLESv2 REQUIRED)
 find_library(EGL_LIBRARY EGL REQUIRED)
+# Xlib itself, for the one thing SDL leaves to the program: what happens when the X server goes.
+find_package(X11 REQUIRED)
+set(SCULPTURE_X11 X11::X11)
 
 if(SCULPTURE_TESTS)
   find_package(GTest REQUIRED)

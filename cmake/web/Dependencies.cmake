@@ -61,6 +61,8 @@ target_link_libraries(PkgConfig::SDL2_MIXER INTERFACE "${_deps}/lib/libSDL2_mixe
 # The GL and EGL entry points are part of Emscripten's runtime.
 set(GLESV2_LIBRARY "")
 set(EGL_LIBRARY "")
+# A page has no X server to lose.
+set(SCULPTURE_X11 "")
 
 set(SCULPTURE_TESTS OFF CACHE BOOL "" FORCE)
 set(SCULPTURE_BENCHMARKS OFF CACHE BOOL "" FORCE)

@@ -3,6 +3,7 @@
 #include "engine/backend/gles3/Renderer.h"
 #include "engine/backend/gles3/WindowFrame.h"
 #include "engine/backend/sdl/AudioMixer.h"
+#include "engine/backend/sdl/DisplayLoss.h"
 #include "engine/backend/sdl/HapticRumble.h"
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
@@ -138,10 +139,21 @@ bool ScreenBackend::Open(const ScreenOptions& options, std::string& error) {
     presented_ = false;
     swapInterval_ = -1000;
     Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    WatchForDisplayLoss(options_.displayLostStatus, [this] { LoseDisplay(); });
     return true;
 }
 
+void ScreenBackend::LoseDisplay() {
+    // Nothing may draw or present any more: the window and its context are gone with the
+    // display, and the process ends when this returns.
+    Engine::SetRenderer(nullptr);
+    Engine::Quit();
+    if (options_.displayLost)
+        options_.displayLost();
+}
+
 void ScreenBackend::Close() {
+    StopWatchingForDisplayLoss();
     if (Engine::renderer() == this) {
         Engine::SetRenderer(nullptr);
         Application::SetUrlOpener({});

@@ -8,13 +8,15 @@
 //
 // Life cycle: minimising the window (or the app going to the background) pauses the game,
 // restoring resumes it, focus changes are passed on, and closing the window quits: the quit
-// notifications run and the run ends with status 0.
+// notifications run and the run ends with status 0. Losing the display quits the same way, but
+// at once and for good (see ScreenOptions::displayLost).
 #include "engine/backend/ScriptRunner.h"
 #include "engine/backend/gles3/Screenshot.h"
 #include "engine/backend/sdl/EventTranslator.h"
 #include "engine/runtime/Engine.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +39,10 @@ struct ScreenOptions {
     bool clearOnly = false;
     bool sound = true;
     std::string title; // set by the application
+    // The display lost under the window (the X server ended): the game is told to quit at once
+    // (it saves), `displayLost` reports it, and the process ends with `displayLostStatus`.
+    int displayLostStatus = 1;
+    std::function<void()> displayLost;
 };
 
 class ScreenBackend : public ScriptFrontend, private FrameRenderer {
@@ -99,6 +105,7 @@ private:
     void DrawFrame() override;
     void Present();
     void OpenDevices();
+    void LoseDisplay();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
