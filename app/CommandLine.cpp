@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "engine/core/WallClock.h"
 #include "engine/files/TextExcerpt.h"
 
 #include <charconv>
@@ -73,6 +74,14 @@ const Valued kValued[] = {
          o.seed = seed;
          return std::string();
      }},
+    {"--now",
+     [](CommandLine& o, const std::string& v) {
+         o.now = engine::WallClock::ParseUtc(v);
+         if (!o.now)
+             return "option --now: " + Quoted(v) +
+                    " is not a UTC time such as 2027-01-03T08:00:00Z (years 1970 to 2200)";
+         return std::string();
+     }},
     {"--size",
      [](CommandLine& o, const std::string& v) {
          if (!ParseSize(v, o.width, o.height))
@@ -140,6 +149,9 @@ std::string Usage() {
            "  --script FILE|-     automation script to run; - is standard input. With --headless and\n"
            "                      no --script, the script is read from standard input (end it with\n"
            "                      Ctrl-D on a terminal)\n"
+           "  --now UTC           the wall clock reads this at start-up and runs on with the game's\n"
+           "                      clock (such as 2027-01-03T08:00:00Z): two runs on one data folder\n"
+           "                      can be hours apart without waiting\n"
            "  --save-report FILE  append a JSON line to FILE when the saved game loads, and when\n"
            "                      each save begins and ends\n"
            "  --showcase          open the renderer showcase instead of the game\n"

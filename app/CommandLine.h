@@ -1,5 +1,6 @@
 #pragma once
 // The executable's options. There is one set for both backends; see Usage().
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ struct CommandLine {
     int height = 0;
     std::string script;     // file, "-" for standard input, empty for none
     std::string saveReport; // file that each save reports to, empty for none
+    // The wall clock's reading at start-up (UTC); unset: the system clock.
+    std::optional<std::chrono::system_clock::time_point> now;
 };
 
 struct CommandLineParse {

@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "engine/core/WallClock.h"
 #include "engine/runtime/Engine.h"
 #include "tools/showcase/Showcase.h"
 
@@ -129,6 +130,8 @@ int main(int argc, char** argv) {
         return *refused;
     app::CatchStopSignals();
 
+    if (options.now)
+        engine::WallClock::StartAt(*options.now);
     engine::Random::InitState(options.seed.value_or(
         options.headless
             ? 0u

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/WallClock.h"
 #include "engine/files/Files.h"
 
 #include <nlohmann/json.hpp>
@@ -106,7 +107,7 @@ void AnalyticsClient::Append(std::string_view name, const Properties* properties
         warnedNoFolder_ = true;
         return;
     }
-    const auto now = clock_ ? clock_() : std::chrono::system_clock::now();
+    const auto now = clock_ ? clock_() : WallClock::Now();
     std::string text = EncodeLine(now, name, properties);
     text += '\n';
 

@@ -50,7 +50,7 @@ public:
     static std::string EncodeLine(std::chrono::system_clock::time_point time, std::string_view name,
                                   const Properties* properties);
 
-    // Tests set a clock of their own; an empty one restores the system clock.
+    // Tests set a clock of their own; an empty one goes back to the wall clock (WallClock).
     void SetClock(Clock clock);
     // Reports made since start-up (or the last reset), written or not.
     std::int64_t reportedCount() const { return reported_; }

@@ -7,6 +7,7 @@
 #include "engine/core/Automation.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 #include "engine/core/detail/DelayedCalls.h"
 #include "engine/core/detail/RoutineScheduler.h"
 #include "engine/core/detail/World.h"
@@ -103,6 +104,7 @@ void Engine::Reset() {
     detail::DelayedCalls::Get().Clear();
     SceneManager::Reset();
     Time::Reset();
+    WallClock::UseSystemClock();
     Input::Reset();
     Application::isPaused = false;
     Application::isFocused = true;

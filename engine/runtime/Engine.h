@@ -36,9 +36,10 @@ public:
     static void SetRenderer(FrameRenderer* renderer);
     static FrameRenderer* renderer();
 
-    // Destroys every object and resets time, routines, delayed calls, scenes, input, physics,
-    // tweens, the interface, pools, audio, haptics, the ad network and the analytics client, in that order;
-    // then runs the game's reset hooks. Tests call it between cases.
+    // Destroys every object and resets time (the wall clock goes back to the system's), routines,
+    // delayed calls, scenes, input, physics, tweens, the interface, pools, audio, haptics, the ad
+    // network and the analytics client, in that order; then runs the game's reset hooks. Tests call it
+    // between cases.
     static void Reset();
     // For state above the engine (the game's static stores): runs at the end of every Reset, in
     // registration order, and stays registered across resets.

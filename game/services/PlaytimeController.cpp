@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/services/AdvertisementManager.h"
 #include "game/services/OrvikSDK.h"
@@ -71,7 +72,7 @@ void PlaytimeController::SetClock(Clock clock) {
 }
 
 PlaytimeController::TimePoint PlaytimeController::UtcNow() {
-    return floor<seconds>(ClockSlot() ? ClockSlot()() : system_clock::now());
+    return floor<seconds>(ClockSlot() ? ClockSlot()() : engine::WallClock::Now());
 }
 
 std::string PlaytimeController::FormatInvariant(TimePoint time) {

@@ -31,7 +31,8 @@ public:
     void OnApplicationFocus(bool focused) override;
     void OnApplicationPause(bool paused) override;
 
-    // The current UTC time; tests set a clock of their own (empty restores the system clock).
+    // The current UTC time, from the wall clock (WallClock) unless a test sets a clock of its own
+    // (empty goes back to the wall clock).
     static void SetClock(Clock clock);
     static TimePoint UtcNow();
 

@@ -24,6 +24,11 @@ TEST(CommandLineParsing, OptionsAndErrors) {
     EXPECT_EQ(ok.options.saveReport, "r.jsonl");
     EXPECT_FALSE(ok.options.creativeHand);
     EXPECT_TRUE(ParseCommandLine({"--creative-hand"}).options.creativeHand);
+    EXPECT_FALSE(ok.options.now);
+    const auto now = ParseCommandLine({"--now", "2027-01-03T08:00:00Z"});
+    ASSERT_TRUE(now.options.now) << now.error;
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(now.options.now->time_since_epoch()).count(),
+              1798963200);
 
     struct Case {
         std::vector<std::string> args;
@@ -35,6 +40,8 @@ TEST(CommandLineParsing, OptionsAndErrors) {
                {{"--size", "8x8"}, "8x8"},
                {{"--data-dir"}, "--data-dir"},
                {{"--script", ""}, "--script"},
+               {{"--now", "2027-01-03 08:00:00"}, "not a UTC time such as 2027-01-03T08:00:00Z"},
+               {{"--now", "2027-02-30T08:00:00Z"}, "2027-02-30"},
                {{"--showcase", "--clear-only"}, "exclude"},
                {{"--creative-hand", "--showcase"}, "goes with the game"},
                // A forgotten value: the next option is not taken for it.

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 #include "engine/runtime/Engine.h"
 
 #include <gmock/gmock.h>
@@ -124,6 +125,35 @@ TEST(RandomTest, RangesAndSeeding) {
     for (int n : seen)
         EXPECT_GT(n, 800);
     EXPECT_EQ(Random::Range(3, 3), 3);
+}
+
+class WallClockTest : public EngineTest {};
+
+TEST_F(WallClockTest, AStartRunsOnWithTheUnscaledGameClock) {
+    const auto start = WallClock::ParseUtc("2027-01-03T08:00:00Z");
+    ASSERT_TRUE(start);
+    Frames(30); // game time before the start is not counted
+    WallClock::StartAt(*start);
+    EXPECT_EQ(WallClock::FormatUtc(WallClock::Now()), "2027-01-03T08:00:00Z");
+    Time::timeScale = 0.5f;
+    Frames(120, 0.25f); // 30 s of unscaled time
+    EXPECT_EQ(WallClock::FormatUtc(WallClock::Now()), "2027-01-03T08:00:30Z");
+    Engine::Reset();
+    EXPECT_FALSE(WallClock::IsSet());
+    EXPECT_GT(WallClock::Now(), std::chrono::system_clock::now() - std::chrono::minutes(1));
+}
+
+TEST(WallClockText, OnlyTheUtcFormWithARealDateParses) {
+    for (const char* good : {"1970-01-01T00:00:00Z", "2028-02-29T23:59:59Z", "2200-12-31T12:00:00Z"}) {
+        const auto parsed = WallClock::ParseUtc(good);
+        ASSERT_TRUE(parsed) << good;
+        EXPECT_EQ(WallClock::FormatUtc(*parsed), good);
+    }
+    for (const char* bad :
+         {"", "2027-01-03T08:00:00", "2027-01-03 08:00:00Z", "2027-1-03T08:00:00Z", "2027-02-29T08:00:00Z",
+          "2027-01-03T24:00:00Z", "2027-01-03T08:60:00Z", "1969-12-31T23:59:59Z", "2201-01-01T00:00:00Z",
+          "2027-01-03T08:00:00+01:00", "+027-01-03T08:00:00Z"})
+        EXPECT_FALSE(WallClock::ParseUtc(bad)) << bad;
 }
 
 } // namespace
