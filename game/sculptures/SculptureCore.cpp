@@ -406,6 +406,10 @@ engine::Routine SculptureCore::ShowIncomeRoutine(std::uint64_t value, engine::Ve
 }
 
 std::uint64_t SculptureCore::CalculateIncomePerSec() {
+    return BaseIncomeSum();
+}
+
+std::uint64_t SculptureCore::BaseIncomeSum() const {
     std::uint64_t sum = 0;
     if (!_data)
         return sum;
@@ -413,6 +417,10 @@ std::uint64_t SculptureCore::CalculateIncomePerSec() {
         if (part)
             sum += _data->GetBasePartIncome(*part);
     return sum;
+}
+
+std::uint64_t SculptureCore::IncomePerSecAtRest() const {
+    return 0;
 }
 
 void SculptureCore::Accelerate() {

@@ -120,6 +120,9 @@ public:
     virtual void DisableAcceleration();
     // The sum of the parts' base incomes, without the multiplier.
     virtual std::uint64_t CalculateIncomePerSec();
+    // What the income counter shows while nobody taps: the variants' rate at rest, worked out
+    // without drawing it. The core pays at no rate of its own and gives 0.
+    virtual std::uint64_t IncomePerSecAtRest() const;
     // Replaces the base by the template of the current income tier and tints it.
     virtual void LoadBase();
     // Moves the base along the height profile (the ring variant calls it every frame).
@@ -160,6 +163,9 @@ public:
 protected:
     friend void content::sculptures::ReadSculptureCoreFields(SculptureCore&, const content::JsonFields&);
 
+    // The sum of the parts' base incomes, without the multiplier (what the core's
+    // CalculateIncomePerSec gives).
+    std::uint64_t BaseIncomeSum() const;
     // The lowest level with at least _partsCountToMerge parts, or 0.
     int LowestMergeableLevel() const;
     // The part's index in _parts, or -1.

@@ -96,17 +96,34 @@ void SculptureMedusa::DisableAcceleration() {
 }
 
 std::uint64_t SculptureMedusa::CalculateIncomePerSec() {
-    std::uint64_t sum = SculptureCore::CalculateIncomePerSec();
-    if (!_parts.empty()) {
-        const engine::Animator* first = AnimatorOf(_parts.front().Get());
-        const float half = first ? first->GetCurrentAnimatorStateInfo(0).length * 0.5f : 0.0f;
-        if (half > 0.0f) {
-            sum = ToCoinAmount(
-                std::ceil(IncomeMultiplier() * static_cast<float>(static_cast<double>(sum)) / half));
-        }
-    }
+    const engine::Animator* first = _parts.empty() ? nullptr : AnimatorOf(_parts.front().Get());
+    const std::uint64_t sum =
+        IncomePerSec(first ? first->GetCurrentAnimatorStateInfo(0).length * 0.5f : 0.0f);
     if (IncomeCounter* counter = IncomeCounter::Instance())
         counter->Redraw(sum);
+    return sum;
+}
+
+std::uint64_t SculptureMedusa::IncomePerSecAtRest() const {
+    const engine::Animator* first = _parts.empty() ? nullptr : AnimatorOf(_parts.front().Get());
+    if (!first)
+        return IncomePerSec(0.0f);
+    const engine::AnimatorStateInfo info = first->GetCurrentAnimatorStateInfo(0);
+    // A cycle's length goes with the speed parameter, which is MoveSpeed at rest.
+    float length = info.length;
+    const float parameter = std::fabs(first->GetFloat(_accelerationParamHash));
+    const float rest = std::fabs(Data().MoveSpeed);
+    if (info.speed != 0.0f && parameter > 0.0f && rest > 0.0f)
+        length *= parameter / rest;
+    return IncomePerSec(length * 0.5f);
+}
+
+std::uint64_t SculptureMedusa::IncomePerSec(float half) const {
+    std::uint64_t sum = BaseIncomeSum();
+    if (!_parts.empty() && half > 0.0f) {
+        sum =
+            ToCoinAmount(std::ceil(IncomeMultiplier() * static_cast<float>(static_cast<double>(sum)) / half));
+    }
     return sum;
 }
 

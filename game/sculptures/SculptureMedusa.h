@@ -36,6 +36,8 @@ public:
     // Two payments of every tentacle per cycle of the first tentacle's swing, times the
     // income multiplier, rounded up; shown on the income counter.
     std::uint64_t CalculateIncomePerSec() override;
+    // The same at the tentacles' resting swing, without drawing it.
+    std::uint64_t IncomePerSecAtRest() const override;
 
     // (0, _rotPerPart x the part's index, 0).
     engine::Vector3 CalculatePartRotation(const SculpturePart* part) const;
@@ -58,6 +60,9 @@ protected:
     float _rotPerPart = 0.0f;
 
 private:
+    // Two payments of every tentacle per `half` seconds, times the multiplier, rounded up; the
+    // bare sum of base incomes without a swing.
+    std::uint64_t IncomePerSec(float half) const;
     // One turned tentacle of the running merge has reached the main one.
     void ArriveAtMain();
     // A speed-based turn to world Euler angles, replacing any turn of that tentacle under way.

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
+#include "game/foundation/CoinAmount.h"
 #include "game/foundation/SculptureDataSO.h"
 #include "game/interface/IncomeCounter.h"
 #include "game/presentation/ParticlesManager.h"
@@ -303,13 +304,21 @@ void SculptureRingWaves::DisableAcceleration() {
 }
 
 std::uint64_t SculptureRingWaves::CalculateIncomePerSec() {
-    const std::uint64_t sum = SculptureCore::CalculateIncomePerSec();
-    const float k = IncomeMultiplier();
-    const float perSecond = AccelerationValue * static_cast<float>(sum) * k / (1.0f / Data().MoveSpeed);
-    const auto value = static_cast<std::uint64_t>(std::ceil(perSecond));
+    const std::uint64_t value = IncomePerSec(AccelerationValue);
     if (IncomeCounter* counter = IncomeCounter::Instance())
         counter->Redraw(value);
     return value;
+}
+
+std::uint64_t SculptureRingWaves::IncomePerSecAtRest() const {
+    return IncomePerSec(1.0f);
+}
+
+std::uint64_t SculptureRingWaves::IncomePerSec(float acceleration) const {
+    const float k = IncomeMultiplier();
+    const float perSecond =
+        acceleration * static_cast<float>(BaseIncomeSum()) * k / (1.0f / Data().MoveSpeed);
+    return ToCoinAmount(std::ceil(perSecond));
 }
 
 // --- debug overlay ---

@@ -60,8 +60,11 @@ public:
     void DisableAcceleration() override;
     // What the rings pay per second at the current speed, shown on the income counter.
     std::uint64_t CalculateIncomePerSec() override;
+    std::uint64_t IncomePerSecAtRest() const override;
 
     // --- own operations ---
+    // What the rings pay per second at this acceleration, rounded up.
+    std::uint64_t IncomePerSec(float acceleration) const;
     // Places every riding ring for this frame and pays its crossings of the base's height.
     void MoveRings();
     // The phase of a ring position: 1 - ringId / _maxPartsCount.

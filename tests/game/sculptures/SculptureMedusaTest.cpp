@@ -181,10 +181,16 @@ TEST_F(Medusa, CoinsOverAMinuteAgreeWithTheCounter) {
         Seconds(0.2f); // the tentacles listen from 0.1 s on
         const std::uint64_t before = Coins();
         double shown = 0;
+        // The resting rate is the counter's when nobody taps, and stays so while they do.
+        int wrongRest = 0;
         const auto frames = [&](int n) {
             for (int i = 0; i < n; ++i) {
                 Frames(1, kFrame);
-                shown += static_cast<double>(medusa->CalculateIncomePerSec()) * kFrame;
+                const std::uint64_t now = medusa->CalculateIncomePerSec();
+                shown += static_cast<double>(now) * kFrame;
+                const bool resting = medusa->AccelerationValue == 1.0f;
+                wrongRest +=
+                    resting ? medusa->IncomePerSecAtRest() != now : medusa->IncomePerSecAtRest() >= now;
             }
         };
         for (float t = 0; t < 60.0f;) {
@@ -206,6 +212,7 @@ TEST_F(Medusa, CoinsOverAMinuteAgreeWithTheCounter) {
         RecordProperty(std::string(c.what) + " shown", std::to_string(shown));
         EXPECT_GT(earned, 0);
         EXPECT_NEAR(earned, shown, 0.05 * shown);
+        EXPECT_EQ(wrongRest, 0);
     }
 }
 

@@ -370,6 +370,7 @@ TEST_P(RingIncome, TheCounterShowsWhatTheRingsPayOverAMinute) {
     const std::uint64_t start = Coins();
     double shown = 0;
     int samples = 0;
+    int wrongRest = 0;
     for (int frame = 0; frame < 60 * 60; ++frame) {
         if (c.tapping && frame % 15 == 0) {
             Input::QueuePointerDown({5, 5});
@@ -378,9 +379,14 @@ TEST_P(RingIncome, TheCounterShowsWhatTheRingsPayOverAMinute) {
             ++frame;
         }
         Frames(1);
-        shown += static_cast<double>(rings->CalculateIncomePerSec());
+        const std::uint64_t now = rings->CalculateIncomePerSec();
+        shown += static_cast<double>(now);
         ++samples;
+        // The resting rate is the counter's when nobody taps, and stays so while they do.
+        const bool resting = rings->AccelerationValue == 1.0f;
+        wrongRest += resting ? rings->IncomePerSecAtRest() != now : rings->IncomePerSecAtRest() >= now;
     }
+    EXPECT_EQ(wrongRest, 0);
     const double counter = shown / samples * 60.0;
     const double earned = static_cast<double>(Coins() - start);
     std::printf("[ income ] %-22s counter %8.0f/min  earned %8.0f/min  (%+.2f%%)\n", c.name, counter, earned,
