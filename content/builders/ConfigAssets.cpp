@@ -23,6 +23,7 @@ template <class T> struct Cache {
 Cache<GameConfigSO> g_gameConfigs;
 Cache<SculptureDataSO> g_sculptureData;
 Cache<RingsScluptureDataSO> g_ringsSculptureData;
+Cache<OfflineConfigSO> g_offline;
 
 } // namespace
 
@@ -38,6 +39,10 @@ RingsScluptureDataSO& ConfigAssets::RingsSculptureData(std::string_view path) {
     return g_ringsSculptureData.Get(path, &ReadRingsSculptureData);
 }
 
+OfflineConfigSO& ConfigAssets::Offline(std::string_view path) {
+    return g_offline.Get(path, &ReadOfflineConfig);
+}
+
 std::string ConfigAssets::FileOf(std::string_view path) {
     return engine::Files::Join(Folder(), std::string(path) + ".json");
 }
@@ -46,6 +51,7 @@ void ConfigAssets::Clear() {
     g_gameConfigs.assets.clear();
     g_sculptureData.assets.clear();
     g_ringsSculptureData.assets.clear();
+    g_offline.assets.clear();
 }
 
 } // namespace content

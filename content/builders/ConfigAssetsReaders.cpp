@@ -73,6 +73,31 @@ RingsScluptureDataSO ReadRingsSculptureData(const Json& json, const std::string&
     return data;
 }
 
+OfflineConfigSO ReadOfflineConfig(const std::string& file) {
+    return ReadOfflineConfig(ReadJsonFile(file), file);
+}
+
+OfflineConfigSO ReadOfflineConfig(const Json& json, const std::string& file) {
+    constexpr float kMostHours = 24.0f * 365.0f;
+    const JsonFields fields(json, file);
+    OfflineConfigSO config;
+    config.enabled = fields.Bool("enabled");
+    config.minAway = fields.Float("minAway");
+    config.capHours = fields.Float("capHours");
+    config.rate = fields.Float("rate");
+    config.doubleWithVideo = fields.Bool("doubleWithVideo");
+    const auto outOfRange = [&](const char* name, const std::string& range) {
+        fields.Fail(name, range + ", found " + fields.Field(name).dump());
+    };
+    if (!(config.capHours > 0.0f && config.capHours <= kMostHours))
+        outOfRange("capHours", "must be above 0 and at most 8760 hours (a year)");
+    if (!(config.minAway >= 0.0f && config.minAway <= config.capHours * 3600.0f))
+        outOfRange("minAway", "must be 0 or more seconds and no more than capHours");
+    if (!(config.rate >= 0.0f && config.rate <= 1.0f))
+        outOfRange("rate", "must lie between 0 and 1 (the share of the resting income paid)");
+    return config;
+}
+
 void CheckCoversLevels(const GameConfigSO& config, std::size_t levelCount, const std::string& file) {
     const auto tooShort = [&](const char* field, std::size_t has, std::size_t needs) {
         throw ContentError(file + ": field \"" + field + "\": needs at least " + std::to_string(needs) +

@@ -33,6 +33,7 @@ void RegisterAll(const std::string& folder) {
     ConfigAssets::GameConfig();
     ConfigAssets::SculptureData(kRingsSculptureDataPath);
     ConfigAssets::SculptureData(kMedusaSculptureDataPath);
+    ConfigAssets::Offline();
     scenes::LoadServicesContent();
     audio::ForgetSounds();
     audio::Sounds();

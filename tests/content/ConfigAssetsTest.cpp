@@ -151,6 +151,36 @@ TEST_F(ConfigContent, BadSculptureDataNamesTheFileAndTheField) {
     }
 }
 
+TEST_F(ConfigContent, OfflineEarningsAreReadAndCheckedFieldByField) {
+    const Json good = Json::parse(
+        R"({"enabled": true, "minAway": 120, "capHours": 6.5, "rate": 0.3, "doubleWithVideo": false})");
+    const OfflineConfigSO config = ReadOfflineConfig(Write("Offline.json", good.dump()));
+    EXPECT_TRUE(config.enabled);
+    EXPECT_FLOAT_EQ(config.minAway, 120.0f);
+    EXPECT_FLOAT_EQ(config.capHours, 6.5f);
+    EXPECT_FLOAT_EQ(config.rate, 0.3f);
+    EXPECT_FALSE(config.doubleWithVideo);
+
+    const std::vector<BadField> cases = {
+        {"missing", [](Json& j) { j.erase("doubleWithVideo"); }, "\"doubleWithVideo\": missing"},
+        {"enabled as a number", [](Json& j) { j["enabled"] = 1; }, "\"enabled\""},
+        {"rate as text", [](Json& j) { j["rate"] = "0.3"; }, "\"rate\""},
+        {"a rate above 1", [](Json& j) { j["rate"] = 1.5; }, "\"rate\": must lie between 0 and 1"},
+        {"a negative rate", [](Json& j) { j["rate"] = -0.1; }, "\"rate\""},
+        {"no hours", [](Json& j) { j["capHours"] = 0; }, "\"capHours\": must be above 0"},
+        {"more than a year", [](Json& j) { j["capHours"] = 9000; }, "\"capHours\""},
+        {"a negative wait", [](Json& j) { j["minAway"] = -1; }, "\"minAway\""},
+        {"a wait past the cap", [](Json& j) { j["minAway"] = 6.5 * 3600 + 1; }, "no more than capHours"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json json = good;
+        c.spoil(json);
+        const std::string path = Write("Offline.json", json.dump());
+        EXPECT_THAT(ErrorOf([&] { ReadOfflineConfig(path); }), AllOf(HasSubstr(path), HasSubstr(c.field)));
+    }
+}
+
 TEST_F(ConfigContent, UnreadableFilesNameTheFile) {
     const std::string missing = TempDir() + "/Nowhere.json";
     EXPECT_THAT(ErrorOf([&] { ReadGameConfig(missing); }), AllOf(HasSubstr(missing), HasSubstr("missing")));
