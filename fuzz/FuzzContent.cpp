@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expectContentError([&] { content::ReadGameConfig(json, file); });
         expectContentError([&] { content::ReadSculptureData(json, file); });
         expectContentError([&] { content::ReadRingsSculptureData(json, file); });
+        expectContentError([&] { content::ReadOfflineConfig(json, file); });
     });
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
 #include "game/economy/LevelsManager.h"
+#include "game/economy/OfflineEarnings.h"
 #include "game/foundation/GameStatusHelper.h"
 #include "game/sculptures/SculptureCore.h"
 
@@ -148,6 +149,7 @@ void Load(State& s) {
     s.VibroEnabled = ReadInt("VibroEnabled", 1, unreadable) == 1;
     s.TutorStep = ReadInt("TutorStep", 1, unreadable);
     s.QuenbyEventsLevelCounter = ReadInt("QuenbyEventsLevelCounter", 1, unreadable);
+    OfflineEarnings::Load();
 
     // Every level that can become current needs a record and a coin entry: the level list's
     // length when it is known, and never fewer than the records already saved.
@@ -310,6 +312,7 @@ void RecordState(const State& s) {
     PlayerPrefs::SetInt("QuenbyEventsLevelCounter", s.QuenbyEventsLevelCounter);
     for (std::size_t i = 0; i < s.CoinsList.size(); ++i)
         PlayerPrefs::SetString(Saves::CoinsKey(static_cast<int>(i)), std::to_string(s.CoinsList[i]));
+    OfflineEarnings::WriteKeys();
 }
 
 // The state of this moment, ready to be written. Nothing without a sculpture to record.
@@ -395,6 +398,7 @@ void Saves::SetSaveObserver(SaveObserver observer) {
 
 void Saves::Unload() {
     Raw() = State();
+    OfflineEarnings::Unload();
     GameStatusHelper::created_ = false;
 }
 

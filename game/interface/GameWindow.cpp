@@ -12,6 +12,7 @@
 #include "game/foundation/Saves.h"
 #include "game/foundation/UITools.h"
 #include "game/interface/Interface.h"
+#include "game/interface/WelcomeBack.h"
 #include "game/sculptures/SculptureCore.h"
 
 #include <algorithm>
@@ -144,13 +145,18 @@ void GameWindow::InitMapButtons() {
 }
 
 engine::Routine GameWindow::TutorialRoutine() {
+    // A hint waits while the welcome-back window is up.
     if (Saves::TutorStep() == 1) {
+        if (WelcomeBack::HoldsHints())
+            co_await engine::WaitUntil([] { return !WelcomeBack::HoldsHints(); });
         SetActive(_upgradePartTutorial, true);
         co_await engine::WaitUntil([] { return UpgradesWindow::CurrentUpgrades().Parts > 1; });
         SetActive(_upgradePartTutorial, false);
         Saves::TutorStep() += 1;
     }
     co_await engine::WaitForSeconds(5.0f);
+    if (WelcomeBack::HoldsHints())
+        co_await engine::WaitUntil([] { return !WelcomeBack::HoldsHints(); });
     SetActive(_accelerationTutorial, true);
     co_await engine::WaitUntil([] {
         const SculptureCore* sculpture = SculptureCore::Instance();
@@ -165,6 +171,8 @@ engine::Routine GameWindow::TutorialRoutine() {
                                                                    UpgradesWindow::CurrentUpgrades().Merge);
         return Saves::CoinsOnLevel() >= price && sculpture && sculpture->CanMerge();
     });
+    if (WelcomeBack::HoldsHints())
+        co_await engine::WaitUntil([] { return !WelcomeBack::HoldsHints(); });
     SetActive(_upgradeMergeTutorial, true);
     co_await engine::WaitUntil([] { return UpgradesWindow::CurrentUpgrades().Merge > 1; });
     SetActive(_upgradeMergeTutorial, false);

@@ -133,6 +133,21 @@ void AdsController::ShowRewarded(AdAction OnStartAdEvent, AdAction OnFinishAdEve
         engine::Debug::LogWarning("Trying to show unprepared rewarded");
         return;
     }
+    StartRewarded(std::move(OnStartAdEvent), std::move(OnFinishAdEvent), std::move(OnFailedAdEvent),
+                  std::move(OnFinishRewardedVideoWithSuccessEvent));
+}
+
+bool AdsController::ShowRewardedOffer(AdAction finish, AdAction failed, AdAction success) {
+    if (!AdvertisementManager::IsRewardedAdReady()) {
+        engine::Debug::LogWarning("Trying to show unprepared rewarded");
+        return false;
+    }
+    StartRewarded({}, std::move(finish), std::move(failed), std::move(success));
+    return true;
+}
+
+void AdsController::StartRewarded(AdAction OnStartAdEvent, AdAction OnFinishAdEvent, AdAction OnFailedAdEvent,
+                                  AdAction OnFinishRewardedVideoWithSuccessEvent) {
     _tryingToShowAd = true;
     _interTween.Kill();
     StopRoutine(_interCheckCoroutine);

@@ -28,6 +28,11 @@ public:
     // interstitial has been shown; otherwise a warning is logged and nothing runs.
     void ShowRewarded(AdAction OnStartAdEvent = {}, AdAction OnFinishAdEvent = {},
                       AdAction OnFailedAdEvent = {}, AdAction OnFinishRewardedVideoWithSuccessEvent = {});
+    // A rewarded video offered away from the upgrade cards (the welcome-back window's x2): shown
+    // whenever one is ready, before the first interstitial too. False, with nothing run, when
+    // none is ready; otherwise the flow ends in `finish` (the video closed) or `failed` (it could
+    // not be shown), after `success` when it was watched to its end.
+    bool ShowRewardedOffer(AdAction finish, AdAction failed, AdAction success);
     // True once an interstitial has finished since ads started.
     static bool FirstInterShown() { return _firstInterShown; }
     // Subscriber of the upgrades window's OnUpgrade.
@@ -48,6 +53,7 @@ public:
 
 private:
     void StartAdsShowing();
+    void StartRewarded(AdAction start, AdAction finish, AdAction failed, AdAction success);
     engine::Routine CheckRoutine();
     void RestartCheckRoutine();
     void OnInterstitialFinished();

@@ -56,6 +56,10 @@ void AdvertisementManager::SetInterstitialTimer(double time) {
     InterstitialTimer = time;
 }
 
+void AdvertisementManager::HoldInterstitialTimer(bool held) {
+    IsInterstitialTimerHeld = held;
+}
+
 std::string AdvertisementManager::GenerateUserID() {
     std::string id(64, '0');
     for (char& digit : id)
@@ -73,6 +77,7 @@ void AdvertisementManager::ResetSharedState() {
     IsBannerActive = false;
     IsCanShowInterstital = false;
     IsInitialized = false;
+    IsInterstitialTimerHeld = false;
 }
 
 void AdvertisementManager::Awake() {
@@ -82,7 +87,9 @@ void AdvertisementManager::Awake() {
 }
 
 void AdvertisementManager::Update() {
-    if (InterstitialTimer > 0) {
+    if (IsInterstitialTimerHeld) {
+        IsCanShowInterstital = false;
+    } else if (InterstitialTimer > 0) {
         InterstitialTimer -= engine::Time::deltaTime;
         IsCanShowInterstital = false;
     } else {

@@ -43,6 +43,9 @@ public:
     // Refreshed only by the per-frame step: a timer reset shows in the next frame.
     static inline bool IsCanShowInterstital = false;
     static inline bool IsInitialized = false;
+    // While held, the interstitial timer does not run down and no interstitial may be shown (a
+    // window the player must answer first is up).
+    static inline bool IsInterstitialTimerHeld = false;
 
     static void ShowInterstitial(AdAction onStart, AdAction onFinish, AdAction onFailed);
     static void ShowRewardedAd(AdAction onStart, AdAction onFinish, AdAction onFailed, AdAction onSuccess);
@@ -54,6 +57,7 @@ public:
     static bool IsRewardedAdReady();
     static bool IsInterstitialdAdReady();
     static void SetInterstitialTimer(double time);
+    static void HoldInterstitialTimer(bool held);
     // 64 decimal digits.
     static std::string GenerateUserID();
 

@@ -6,6 +6,9 @@
 #include "game/services/AdvertisementManager.h"
 #include "game/services/ServicesState.h"
 
+#include <algorithm>
+#include <cstdint>
+
 using OrvikSDK::Internal::Advertisement::AdvertisementManager;
 
 namespace {
@@ -43,6 +46,15 @@ void AnalyticsEvents::IncomeUpgarded(std::int32_t num) {
 
 void AnalyticsEvents::PartsMerged(std::int32_t level) {
     SendUpgradeEvent(PARTS_MERGED, level);
+}
+
+void AnalyticsEvents::OfflineEarningsCollected(std::uint64_t amount, std::int64_t awaySeconds, bool doubled) {
+    AnalyticsProperties properties;
+    properties.Set("sculpture", SculptureName());
+    properties.Set("amount", std::to_string(amount));
+    properties.Set("away", static_cast<std::int32_t>(std::clamp<std::int64_t>(awaySeconds, 0, INT32_MAX)));
+    properties.Set("doubled", doubled ? 1 : 0);
+    SendReportEvent(OFFLINE_COLLECTED, properties);
 }
 
 void AnalyticsEvents::SendUpgradeEvent(std::string_view message, std::int32_t level) {

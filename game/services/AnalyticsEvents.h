@@ -17,6 +17,7 @@ public:
     static constexpr std::string_view PART_PURCHASED = "part_purchased";
     static constexpr std::string_view INCOME_UPGRADED = "income_upgraded";
     static constexpr std::string_view PARTS_MERGED = "parts_merged";
+    static constexpr std::string_view OFFLINE_COLLECTED = "offline_collected";
 
     // A locked map was bought and entered.
     static void SculpturePurchased();
@@ -24,6 +25,10 @@ public:
     static void PartPurchased(std::int32_t num);
     static void IncomeUpgarded(std::int32_t num);
     static void PartsMerged(std::int32_t level);
+    // The coins earned away were collected: the coins paid ("amount", decimal text, as they can
+    // pass a 32-bit integer), the seconds away ("away") and whether a video doubled them
+    // ("doubled", 1 or 0).
+    static void OfflineEarningsCollected(std::uint64_t amount, std::int64_t awaySeconds, bool doubled);
 
     static bool IsReady() { return _isReady; }
     // The ad layer is not coming (the loader stopped waiting for it): the events go out now

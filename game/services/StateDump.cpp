@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/economy/ChangeLevelButton.h"
+#include "game/economy/OfflineEarnings.h"
 #include "game/economy/UpgradesItem.h"
 #include "game/foundation/Saves.h"
 #include "game/interface/GameWindow.h"
@@ -15,6 +16,7 @@
 #include "game/interface/Interface.h"
 #include "game/interface/MoneyHolder.h"
 #include "game/interface/RwButton.h"
+#include "game/interface/WelcomeBack.h"
 #include "game/sculptures/SculptureCore.h"
 #include "game/services/AdsController.h"
 #include "game/services/AdvertisementManager.h"
@@ -178,6 +180,20 @@ Json UiSection() {
     return out;
 }
 
+// The welcome-back window: whether it is up, and the seconds away and coins it is for (what a
+// collect pays, before a video doubles it).
+Json WelcomeSection() {
+    const WelcomeBack* window = WelcomeBack::Instance();
+    const bool open = window && window->IsOpen();
+    const OfflineEarnings::Owed& owed = OfflineEarnings::Current();
+    Json out = Json::object();
+    out["visible"] = open;
+    out["away"] = open ? owed.awaySeconds : 0;
+    out["amount"] = open ? owed.amount : 0;
+    out["double"] = open && window->DoubleOffered();
+    return out;
+}
+
 // --- loading, ads, session: the SDK ---
 
 // Only while the loading scene is the active one.
@@ -218,7 +234,8 @@ Json SessionSection() {
 
 } // namespace
 
-// Fields in the contract's order: level, coins, tutorStep, datas, sculpture, ui, ads, session.
+// Fields in the contract's order: level, coins, tutorStep, datas, sculpture, ui, welcome, ads,
+// session.
 void StateDump::Register() {
     using engine::Automation;
     Automation::SetDumpField("loading", LoadingSection);
@@ -228,6 +245,7 @@ void StateDump::Register() {
     Automation::SetDumpField("datas", GameField(&DatasField));
     Automation::SetDumpField("sculpture", GameField(&SculptureField));
     Automation::SetDumpField("ui", GameField(&UiSection));
+    Automation::SetDumpField("welcome", GameField(&WelcomeSection));
     engine::Automation::SetDumpField("ads", AdsSection);
     engine::Automation::SetDumpField("session", SessionSection);
 }

@@ -120,6 +120,14 @@ void GameSceneTest::RestartGame(const std::function<void()>& beforeScene) {
     Start(sceneIndex_, contentFolder_, beforeScene);
 }
 
+void GameSceneTest::KillAndRestartGame(const std::function<void()>& beforeScene) {
+    // Without a data folder nothing the teardown does can reach the disk.
+    engine::Application::persistentDataPath.clear();
+    engine::Engine::Reset();
+    engine::PlayerPrefs::Clear();
+    Start(sceneIndex_, contentFolder_, beforeScene);
+}
+
 void GameSceneTest::ForgetGame() {
     engine::Engine::Reset();
     engine::PlayerPrefs::Clear();

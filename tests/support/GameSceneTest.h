@@ -80,6 +80,9 @@ protected:
     // Quits as the app does (the game saves), then starts the next run on the same data folder
     // and content, from the scene the last start entered.
     void RestartGame(const std::function<void()>& beforeScene = {});
+    // The same after a kill: the run ends where it stands, without quit notifications or a
+    // save, and the next one starts from what the files hold.
+    void KillAndRestartGame(const std::function<void()>& beforeScene = {});
     // Tears the game down and forgets everything it stored: the next StartGame is a first run
     // (for tables of cases in one test).
     void ForgetGame();

@@ -5,6 +5,7 @@
 #include "content/builders/ui/InterfaceContent.h"
 #include "content/builders/ui/Ui.h"
 #include "content/builders/ui/UiBuild.h"
+#include "content/builders/ui/WelcomeBackUi.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -30,6 +31,7 @@
 #include "game/interface/RwButton.h"
 #include "game/interface/SculptureMarker.h"
 #include "game/interface/Settings.h"
+#include "game/interface/WelcomeBack.h"
 #include "game/presentation/CreativeHand.h"
 
 namespace content::ui {
@@ -342,6 +344,9 @@ void BuildGameInterface() {
     engine::Transform* screen = canvas->transform();
     auto* ui = canvas->gameObject()->AddComponent<Interface>();
 
+    // Made before the game window, so that it has decided whether it opens before the game
+    // window's start shows a hint; drawn over everything (moved last below).
+    WelcomeBack* welcome = BuildWelcomeBack(screen, c);
     // The game window holds the in-play layer; floating labels join it as they are shown.
     engine::RectTransform* play = Fill(Node("GameWindow", screen));
     BuildMoney(play, c);
@@ -368,6 +373,7 @@ void BuildGameInterface() {
     auto* fail = BuildModal<FailWindow>("FailWindow", screen, c.texts.failTitle, "FailRestart",
                                         c.texts.failRestart, &FailWindow::Restart);
     ui->_windows = {complete, fail, menu, upgrades, game};
+    welcome->transform()->SetAsLastSibling();
 
     if (CreativeHandRequested())
         canvas->gameObject()->AddComponent<CreativeHandLauncher>();

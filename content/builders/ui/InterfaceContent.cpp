@@ -124,6 +124,16 @@ InterfaceContent ReadInterfaceContent(const std::string& folder) {
     c.hints.bubbleColor = hints.Color("bubbleColor");
     c.hints.handAngle = hints.Float("handAngle");
 
+    const UiFields welcome = f.Object("welcome");
+    c.welcome.title = welcome.Text("title");
+    c.welcome.away = welcome.Text("away");
+    c.welcome.earned = welcome.Text("earned");
+    c.welcome.collect = welcome.Text("collect");
+    c.welcome.twice = welcome.Text("twice");
+    c.welcome.panelSize = welcome.Vec2("panelSize");
+    c.welcome.buttonSize = welcome.Vec2("buttonSize");
+    c.welcome.coinSize = welcome.Vec2("coinSize");
+
     const UiFields confetti = f.Object("confetti");
     c.confetti.effect = confetti.Text("effect");
     c.confetti.distance = confetti.Size("distance");

@@ -82,6 +82,13 @@ struct InterfaceContent {
         engine::Color bubbleColor;
     } hints;
 
+    // The welcome-back window: its texts (the time away follows `away`; `twice` is the video
+    // button's caption) and sizes.
+    struct Welcome {
+        std::string title, away, earned, collect, twice;
+        engine::Vector2 panelSize, buttonSize, coinSize;
+    } welcome;
+
     // The confetti: an effect file (content path) played in front of the camera.
     struct Confetti {
         std::string effect;
