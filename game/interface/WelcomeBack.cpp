@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/economy/LevelsManager.h"
 #include "game/economy/OfflineEarnings.h"
 #include "game/foundation/OfflineConfigSO.h"
 #include "game/foundation/Saves.h"
@@ -29,7 +30,8 @@ void WelcomeBack::Start() {
     // Held from the first frame on: the window may well open once the sculpture is there.
     _deciding = true;
     AdvertisementManager::HoldInterstitialTimer(true);
-    if (const SculptureCore* sculpture = SculptureCore::Instance(); sculpture && sculpture->HasStarted())
+    if (const SculptureCore* sculpture = LevelsManager::CurrentSculpture();
+        sculpture && sculpture->HasStarted())
         Decide(sculpture->IncomePerSecAtRest());
     else
         StartRoutine(DecideWhenTheSculptureIsThere());
@@ -40,7 +42,7 @@ engine::Routine WelcomeBack::DecideWhenTheSculptureIsThere() {
     // this one.
     for (;;) {
         co_await engine::NextFrame();
-        const SculptureCore* sculpture = SculptureCore::Instance();
+        const SculptureCore* sculpture = LevelsManager::CurrentSculpture();
         if (!sculpture) {
             Decide(std::nullopt);
             co_return;
