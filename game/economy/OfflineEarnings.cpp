@@ -151,7 +151,9 @@ std::uint64_t OfflineEarnings::Collect(bool doubled) {
     const std::uint64_t paid = doubled ? AddCapped(owed.amount, owed.amount) : owed.amount;
     s.owed = {};
     money->AddMoney(paid);
-    Tovalin::Saves::Saves::Save();
+    // At once, and off the frame: until the writer is done the disk still holds the debt and
+    // the coins without it, which a kill leaves for the next start to pay.
+    Tovalin::Saves::Saves::SaveInBackground();
     AnalyticsEvents::OfflineEarningsCollected(paid, owed.awaySeconds, doubled);
     return paid;
 }

@@ -7,8 +7,9 @@
 // that the coins and the debt always leave storage in the same save:
 //   - a run that ends before the player collects (closed on the welcome-back window, killed,
 //     crashed) leaves the debt, or the old stamp, on disk: the next start pays it;
-//   - collecting adds the coins, forgets the debt and saves at once: once that save is on disk,
-//     nothing is paid again; before it, the disk still holds the debt and the old coins.
+//   - collecting adds the coins, forgets the debt and saves at once (written off the frame):
+//     once that save is on disk, nothing is paid again; before it, the disk still holds the
+//     debt and the old coins.
 //
 // Preference keys: "LastSaveTime" (the stamp, "2027-01-03T08:00:00Z"), "OfflineEarnings" (the
 // coins owed, decimal digits) and "OfflineAway" (the seconds away they are for). A stamp that

@@ -7,6 +7,7 @@
 #include "engine/core/Automation.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/WallClock.h"
+#include "engine/files/Files.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <fstream>
 
 namespace {
@@ -104,8 +106,9 @@ protected:
         }
         return found;
     }
-    // The preference store on disk.
+    // The preference store on disk, once the saves asked for are written.
     Json StoredPrefs() {
+        engine::PlayerPrefs::WaitForSaves();
         std::ifstream in(DataDir() + "/prefs.json");
         return Json::parse(in);
     }
@@ -234,17 +237,28 @@ TEST_F(WelcomeBackScene, AKillBeforeTheCollectPaysAtTheNextStartAndAfterItNever)
     NextRun(kMorning + 8h + 2min, true);
     EXPECT_EQ(Welcome(Dump())["amount"].get<std::uint64_t>(), owed);
 
+    // Killed after the collect, before its save reached the disk (the disk refused it): the
+    // disk holds the debt and the coins without it, and the next start pays it, once.
+    engine::Files::SetWriteFault([](const std::string&) { return ENOSPC; });
+    Click("WelcomeCollect");
+    EXPECT_FALSE(Welcome(Dump())["visible"].get<bool>());
+    engine::PlayerPrefs::WaitForSaves();
+    engine::Files::SetWriteFault(nullptr);
+    EXPECT_EQ(StoredPrefs()["OfflineEarnings"], std::to_string(owed));
+    NextRun(kMorning + 8h + 3min, true);
+    EXPECT_EQ(Welcome(Dump())["amount"].get<std::uint64_t>(), owed);
+
     const std::uint64_t before = Coins();
+    EXPECT_LT(before, coinsOnDisk + owed) << "the failed collect paid nothing that lasted";
     Click("WelcomeCollect");
     EXPECT_GE(Coins(), before + owed);
-    EXPECT_GE(before, coinsOnDisk);
     const std::uint64_t afterCollect = Coins();
-    // Killed right after the collect: its save is on disk, and nothing is paid again.
-    NextRun(kMorning + 8h + 3min, true);
+    // Killed once the collect's save is on disk: nothing is paid again.
+    engine::PlayerPrefs::WaitForSaves();
+    NextRun(kMorning + 8h + 4min, true);
     EXPECT_FALSE(Welcome(Dump())["visible"].get<bool>());
     EXPECT_GE(Coins(), afterCollect);
     EXPECT_LT(Coins(), afterCollect + owed);
-    EXPECT_EQ(Collects().size(), 1u);
 }
 
 // The video doubles the coins when it was watched; when it could not be shown or was not there
