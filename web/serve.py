@@ -1,4 +1,5 @@
-"""Serves a folder on 127.0.0.1 only, with the types a WebAssembly page needs and no caching."""
+"""Serves a folder on 127.0.0.1 only, with the types a WebAssembly page and an installable app
+need, and no caching (the page's service worker keeps what it needs itself)."""
 
 import functools
 import http.server
@@ -13,11 +14,21 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         ".js": "text/javascript",
         ".data": "application/octet-stream",
         ".html": "text/html; charset=utf-8",
+        ".webmanifest": "application/manifest+json",
+        ".png": "image/png",
     }
 
+    def translate_path(self, path):
+        # The folder is read at each request, so that a test can put another build in its place.
+        self.directory = self.server.folder
+        return super().translate_path(path)
+
     def do_GET(self):
+        name = self.path.split("?")[0].rsplit("/", 1)[-1]
+        with self.server.counting:
+            self.server.requests[name] = self.server.requests.get(name, 0) + 1
         # Tests hold some files back to see the page before they arrive.
-        delay = self.server.delays.get(self.path.split("?")[0].rsplit("/", 1)[-1])
+        delay = self.server.delays.get(name)
         if delay:
             time.sleep(delay)
         super().do_GET()
@@ -34,14 +45,19 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 
 class PageServer:
     """`with PageServer(folder) as server: server.url` — the folder at a free port of 127.0.0.1,
-    or at `port` when given. `delays` maps file names to seconds to wait before sending them."""
+    or at `port` when given. `delays` maps file names to seconds to wait before sending them;
+    `folder` may be changed while it serves (a new build on the same address); `requests()`
+    counts what was asked for."""
 
     def __init__(self, folder, port=0, log=None):
         handler = functools.partial(_Handler, directory=str(folder))
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self.httpd.daemon_threads = True
+        self.httpd.folder = str(folder)
         self.httpd.log = log
         self.httpd.delays = {}
+        self.httpd.requests = {}
+        self.httpd.counting = threading.Lock()
         self.port = self.httpd.server_address[1]
         self.url = f"http://127.0.0.1:{self.port}/"
         self._thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
@@ -50,6 +66,19 @@ class PageServer:
     @property
     def delays(self):
         return self.httpd.delays
+
+    def requests(self):
+        """How often each file (by name) has been asked for so far."""
+        with self.httpd.counting:
+            return dict(self.httpd.requests)
+
+    @property
+    def folder(self):
+        return self.httpd.folder
+
+    @folder.setter
+    def folder(self, folder):
+        self.httpd.folder = str(folder)
 
     def close(self):
         self.httpd.shutdown()

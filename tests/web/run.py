@@ -16,11 +16,13 @@ import sys
 import tempfile
 import time
 import traceback
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import png  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
+import page as page_build  # noqa: E402
 from serve import PageServer  # noqa: E402
 from webdriver import Browser, WebDriverError  # noqa: E402
 
@@ -45,13 +47,22 @@ def check(condition, message):
 class Game:
     """The page in one browser, with what the tests read from it."""
 
-    def __init__(self, context, width=540, height=960, scale=1, profile=None):
+    def __init__(self, context, width=540, height=960, scale=1, profile=None, autoplay=True, url=None,
+                 pointer="mouse"):
         self.context = context
-        self.browser = Browser(width, height, scale, profile=profile, log=context.log)
+        self.url = url or context.url
+        self.pointer = pointer
+        self.browser = Browser(width, height, scale, profile=profile, log=context.log, autoplay=autoplay)
         self.console_lines = []
 
+    @classmethod
+    def phone(cls, context, **options):
+        """The page on a phone: a 412 x 915 screen at 2.625 device pixels per CSS pixel, played
+        with touches only."""
+        return cls(context, 412, 915, 2.625, pointer="touch", **options)
+
     def open(self):
-        self.browser.open(self.context.url + "index.html")
+        self.browser.open(self.url + "index.html")
         return self.wait_first_frame()
 
     def reload(self):
@@ -93,10 +104,10 @@ class Game:
             time.sleep(0.2)
         raise Failure(f"the game scene did not come within {timeout} s; last dump: {self.dump()}")
 
-    def click(self, point, kind="mouse"):
+    def click(self, point, kind=None):
         """A press and release at a point of the game's screen (canvas pixels)."""
         x, y = self.to_viewport(point)
-        self.browser.click(x, y, kind)
+        self.browser.click(x, y, kind or self.pointer)
 
     def locate(self, name):
         point = self.browser.run("return window.sculpture.locate(arguments[0])", name)
@@ -338,7 +349,15 @@ def a_reload_and_a_browser_restart_keep_the_coins_and_parts(context):
 @test
 def a_hidden_page_pauses_and_saves_and_comes_back(context):
     with Game(context) as game:
+        # The screen is kept awake while the game shows; the browser lets go when it is hidden.
+        game.browser.before_each_page("""
+            if (navigator.wakeLock) {
+              var request = navigator.wakeLock.request.bind(navigator.wakeLock);
+              window.wakeLockRequests = 0;
+              navigator.wakeLock.request = function (type) { window.wakeLockRequests++; return request(type); };
+            }""")
         game.start_game()
+        game.browser.wait_for("return window.sculpture.wakeLock", timeout=10, what="the screen to be kept awake")
         bought = buy_a_part(game)
         check("/data/data" not in game.saved_files(), "the data file was saved before any pause")
         page = game.browser.new_tab()  # the game's tab goes to the background
@@ -349,9 +368,11 @@ def a_hidden_page_pauses_and_saves_and_comes_back(context):
         check("/data/data" in files, f"nothing saved on the way to the background: {sorted(files)}")
         record = json.loads(files["/data/data"].splitlines()[0])
         check(record["SculptureParts"] == bought["sculpture"]["parts"], f"saved record {record}")
-        # Back in front, the game goes on.
+        # Back in front, the game goes on, and keeps the screen awake again.
         frame = game.dump()["frame"]
         game.wait_dump(lambda d: d["frame"] > frame + 10, "frames after the return")
+        game.browser.wait_for("return window.sculpture.wakeLock && window.wakeLockRequests === 2", timeout=10,
+                              what="the screen to be kept awake again")
         game.expect_no_console_errors()
 
 
@@ -419,11 +440,297 @@ def a_touch_drag_orbits_the_camera(context):
         game.expect_no_console_errors()
 
 
+# --- the page as a phone's app ---------------------------------------------------------------
+
+def loading_background():
+    with open(os.path.join(SOURCE, "content", "OrvikSDK", "LoadingScreen.json")) as f:
+        return json.load(f)["background"].upper()
+
+
+def offline_copy(game):
+    """Whether a service worker answers for the page, and the caches it keeps."""
+    return game.browser.run_async("""
+        var done = arguments[arguments.length - 1];
+        caches.keys().then(function (keys) {
+          done({controlled: !!navigator.serviceWorker.controller, caches: keys.sort()});
+        }, function (e) { done({error: String(e)}); });""")
+
+
+def wait_for_offline_copy(game, version, only=False, timeout=60):
+    """Until the page is answered by a worker holding this build's cache (and no other with
+    `only`)."""
+    want = "sculpture-idle-" + version
+    deadline, state = time.time() + timeout, None
+    while time.time() < deadline:
+        state = offline_copy(game)
+        if state.get("controlled") and (state.get("caches") == [want] if only else want in state.get("caches", [])):
+            return state
+        time.sleep(0.2)
+    raise Failure(f"no offline copy of build {version} within {timeout} s: {state}")
+
+
+@test
+def the_page_installs_as_an_app(context):
+    with Game.phone(context) as game:
+        before = context.server.requests()
+        game.open()
+        wait_for_offline_copy(game, game.browser.run("return window.sculpture.build.version"))
+        # The offline copy is made from what the page fetched: a first visit downloads the game
+        # once.
+        after = context.server.requests()
+        fetched = {name: after.get(name, 0) - before.get(name, 0) for name in page_build.GAME_FILES}
+        check(all(n == 1 for n in fetched.values()), f"a first visit fetched {fetched}")
+        errors = game.browser.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
+        check(errors == [], f"Chromium would not install the page: {errors}")
+        reply = game.browser.cdp("Page.getAppManifest")
+        check(not reply["errors"], f"the manifest has errors: {reply['errors']}")
+        manifest = json.loads(reply["data"])
+        background = loading_background()
+        expected = {"display": "standalone", "orientation": "portrait",
+                    "background_color": background, "theme_color": background}
+        for key, value in expected.items():
+            check(manifest.get(key) == value, f"manifest {key}: {manifest.get(key)!r}, expected {value!r}")
+        check(manifest.get("name") and 0 < len(manifest.get("short_name", "")) <= 12,
+              f"name {manifest.get('name')!r}, short name {manifest.get('short_name')!r}")
+        with urllib.request.urlopen(context.url + "manifest.webmanifest") as reply:
+            kind = reply.headers.get("Content-Type")
+        check(kind == "application/manifest+json", f"the manifest is served as {kind}")
+        offered = set()
+        for icon in manifest["icons"]:
+            with urllib.request.urlopen(context.url + icon["src"]) as reply:
+                kind, image = reply.headers.get("Content-Type"), png.decode(reply.read())
+            check(kind == "image/png", f"{icon['src']} is served as {kind}")
+            check(f"{image.width}x{image.height}" == icon["sizes"], f"{icon['src']} is {image.width}x{image.height}")
+            # A maskable icon is cut to the launcher's shape: it must fill its square to the
+            # corners. The others are shown whole, with rounded corners.
+            corner = image.rows[0][3] if image.channels == 4 else 255
+            check((corner == 255) == (icon["purpose"] == "maskable"), f"{icon['src']}: corner alpha {corner}")
+            # Something is drawn on the background down the middle.
+            ground = image.pixel(image.width // 2, 2 if corner == 255 else image.height // 12)
+            drawn = max(distance(image.pixel(image.width // 2, y), ground) for y in range(0, image.height, 4))
+            check(drawn > 100, f"{icon['src']} shows nothing but its background")
+            offered.add((icon["sizes"], icon["purpose"]))
+        wanted = {("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")}
+        check(wanted <= offered, f"icons offered: {sorted(offered)}")
+        game.expect_no_console_errors()
+
+
+@test
+def a_reload_offline_starts_the_game_and_keeps_its_save(context):
+    # Its own address: the server stops halfway.
+    server = PageServer(context.page, log=context.log)
+    try:
+        with Game.phone(context, url=server.url) as game:
+            game.start_game()
+            version = game.browser.run("return window.sculpture.build.version")
+            wait_for_offline_copy(game, version)
+            server.close()
+            server = None
+            game.reload()
+            game.reach_game()
+            check(game.browser.run("return window.sculpture.build") == {"version": version, "checked": True},
+                  "offline, the page did not run its build whole")
+            bought = buy_a_part(game)
+            game.reload()
+            reloaded = game.reach_game()
+            check(reloaded["sculpture"]["parts"] == bought["sculpture"]["parts"],
+                  f"offline, parts {bought['sculpture']['parts']} came back as {reloaded['sculpture']['parts']}")
+            check(reloaded["datas"][0]["Upgrades"] == bought["datas"][0]["Upgrades"],
+                  f"offline, upgrades {bought['datas'][0]} came back as {reloaded['datas'][0]}")
+            game.expect_no_console_errors()
+    finally:
+        if server:
+            server.close()
+
+
+def another_build(page, folder):
+    """A copy of the page that is another build in every file the game loads: its script, its
+    program (with a section of its own) and its data (with a JSON file laid out otherwise)."""
+    shutil.copytree(page, folder)
+    with open(os.path.join(folder, "sculpture-idle.js"), "a") as f:
+        f.write("\n;window.otherBuild = true;\n")
+    with open(os.path.join(folder, "sculpture-idle.wasm"), "ab") as f:
+        name, body = b"build", b"B"
+        payload = bytes([len(name)]) + name + body
+        f.write(b"\x00" + bytes([len(payload)]) + payload)
+    path = os.path.join(folder, "sculpture-idle.data")
+    with open(path, "rb") as f:
+        data = f.read()
+    check(b'{\n  "' in data, "no JSON file found in the page's data to tell the builds apart")
+    with open(path, "wb") as f:
+        f.write(data.replace(b'{\n  "', b'{\n\t "', 1))
+    return page_build.build(folder, os.path.join(SOURCE, "content"))
+
+
+@test
+def a_new_build_replaces_the_old_one_whole(context):
+    scratch = tempfile.mkdtemp(prefix="sculpture-build-b-")
+    try:
+        folder_b = os.path.join(scratch, "page")
+        version_b = another_build(context.page, folder_b)
+        with PageServer(context.page, log=context.log) as server, Game.phone(context, url=server.url) as game:
+            game.open()
+            version_a = game.browser.run("return window.sculpture.build.version")
+            check(version_a != version_b, "the second build has the first one's version")
+            wait_for_offline_copy(game, version_a, only=True)
+
+            def running():
+                return game.browser.run("var b = window.sculpture.build;"
+                                        "return {version: b.version, checked: b.checked, b: !!window.otherBuild};")
+
+            # The new build on the server: the next start still runs the old one, whole, from
+            # its copy, while the new one is fetched beside it.
+            server.folder = folder_b
+            game.reload()
+            check(running() == {"version": version_a, "checked": True, "b": False},
+                  f"with the new build on the server the page ran {running()}, not build {version_a}")
+            wait_for_offline_copy(game, version_b, only=True)
+            # The start after runs the new build whole, from the new copy only.
+            game.reload()
+            check(running() == {"version": version_b, "checked": True, "b": True},
+                  f"the page ran {running()}, not the whole of build {version_b}")
+            state = game.reach_game()
+            check(state["scene"] == "Game", f"the new build did not play: {state}")
+            game.expect_no_console_errors()
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+STOLEN_GESTURES = """
+    window.stolen = {cancelled: 0};
+    // The browser cancels a page's touch when it takes the gesture for itself (a scroll, a
+    // zoom, a pull to refresh).
+    document.addEventListener('pointercancel', function () { window.stolen.cancelled++; }, true);"""
+
+
+def gestures_taken(game):
+    return game.browser.run("""
+        function menu(target) {
+          var e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
+          target.dispatchEvent(e);
+          return e.defaultPrevented;
+        }
+        return {cancelled: window.stolen.cancelled, scrolled: [scrollX, scrollY],
+                zoom: visualViewport.scale, selection: String(getSelection()),
+                menuPrevented: [menu(document.getElementById('canvas')), menu(document.body)]};""")
+
+
+@test
+def touches_on_a_phone_play_the_game_and_nothing_else(context):
+    with Game.phone(context) as game:
+        game.open()
+        # A notch at the top and the home indicator at the bottom.
+        top, bottom = 48, 34
+        game.browser.cdp("Emulation.setSafeAreaInsetsOverride", {"insets": {"top": top, "bottom": bottom}})
+        game.browser.run(STOLEN_GESTURES)
+        state = game.reach_game()
+
+        # The game's window stands inside the safe area, drawn at the device's pixels.
+        c = game.canvas()
+        check((c["top"], c["top"] + c["height"]) == (top, c["viewHeight"] - bottom) and c["width"] == c["viewWidth"],
+              f"the canvas is not the safe area: {c}")
+        check(abs(c["bufferWidth"] - c["width"] * c["ratio"]) <= 1, f"the canvas does not draw at the device's pixels: {c}")
+        game.wait_dump(lambda d: d.get("frame", 0) > state["frame"] + 2, "frames at the safe area's size")
+        for name in ("BuyParts", "BuyMerge", "SettingsButton"):
+            x, y = game.to_viewport(game.locate(name))
+            check(top < y < c["viewHeight"] - bottom and 0 < x < c["viewWidth"], f"{name} at ({x:.0f}, {y:.0f})")
+
+        # A tap on an upgrade buys it.
+        buy_a_part(game)
+        # A tap on the sculpture speeds it up (for half a second: every frame is looked at).
+        game.browser.run("""
+            window.fastest = 1;
+            (function look() {
+              var d = window.sculpture.dump();
+              if (d.sculpture) window.fastest = Math.max(window.fastest, d.sculpture.acceleration);
+              requestAnimationFrame(look);
+            })();""")
+        game.click(game.dump()["sculpture"]["screenPoint"])
+        game.browser.wait_for("return window.fastest > 1", timeout=10, what="the sculpture to speed up")
+
+        # A drag from the sculpture orbits the camera, a pinch over it zooms.
+        x, y = game.to_viewport(game.dump()["sculpture"]["screenPoint"])
+        before = game.camera()
+        game.browser.drag([(x + c["width"] * f, y) for f in (0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3)], kind="touch")
+        turned = game.browser.wait_for(
+            "var c = window.sculpture.camera(), b = %s;"
+            "return Math.abs(c.euler[1] - b.euler[1]) > 10 ? c : null;" % json.dumps(before),
+            timeout=10, what="the camera to orbit")
+        game.browser.touches([[(x - 20 - 12 * i, y), (x + 20 + 12 * i, y)] for i in range(10)])
+        game.browser.wait_for(
+            "var c = window.sculpture.camera(), b = %s;"
+            "return Math.hypot(c.position[0] - b.position[0], c.position[1] - b.position[1],"
+            "                  c.position[2] - b.position[2]) > 0.1;" % json.dumps(turned),
+            timeout=10, what="the pinch to zoom")
+
+        # Gestures outside the game's window, in the notch's strip: the page takes them all.
+        game.browser.drag([(200, 8), (200, 60), (200, 140), (200, 260)], kind="touch")
+        game.browser.touches([[(150 - 10 * i, 10 + 20 * i), (260 + 10 * i, 10 + 20 * i)] for i in range(8)])
+        taken = gestures_taken(game)
+        check(taken == {"cancelled": 0, "scrolled": [0, 0], "zoom": 1, "selection": "", "menuPrevented": [True, True]},
+              f"the browser took a gesture: {taken}")
+        game.expect_no_console_errors()
+
+
+@test
+def sound_starts_at_the_first_touch(context):
+    with Game.phone(context, autoplay=False) as game:
+        game.start_game()  # a first visit: the consent prompt's tap
+        # A visit without a touch yet: the browser keeps sound off until the first one.
+        game.reload()
+        game.reach_game()
+        state = game.browser.run("var c = Module.SDL2 && Module.SDL2.audioContext; return c ? c.state : null;")
+        check(state == "suspended", f"before any touch the sound is {state}")
+        # What the game plays from then on, as the loudness of each buffer.
+        game.browser.run("""
+            window.heard = [];
+            var node = Module.SDL2.audio.scriptProcessorNode, mix = node.onaudioprocess;
+            node.onaudioprocess = function (e) {
+              mix(e);
+              var samples = e.outputBuffer.getChannelData(0), loudest = 0;
+              for (var i = 0; i < samples.length; i++) loudest = Math.max(loudest, Math.abs(samples[i]));
+              if (loudest > 0.01) window.heard.push(e.playbackTime);
+            };""")
+        # The first touch buys a part, whose sound comes at once: it must be heard, not lost
+        # to the sound starting.
+        buy_a_part(game)
+        heard = game.browser.wait_for("return window.heard.length ? window.heard : null", timeout=10,
+                                      what="the purchase to be heard")
+        check(heard[0] < 0.4, f"the first sound came {heard[0]:.2f} s after the sound started")
+        game.expect_no_console_errors()
+
+
+@test
+def a_second_tab_waits_while_the_game_is_open_in_another(context):
+    with Game.phone(context) as game:
+        game.start_game()
+        bought = buy_a_part(game)
+        first = game.browser.new_tab()
+        game.browser.open(context.url + "index.html")
+        game.browser.wait_for("return window.sculpture && window.sculpture.openElsewhere", timeout=20,
+                              what="the second tab to say the game is open elsewhere")
+        shown = game.browser.run("return document.getElementById('status').textContent")
+        check("open in another tab" in shown, f"the second tab says {shown!r}")
+        # It writes nothing: it has not even started the game.
+        time.sleep(1.0)
+        started = game.browser.run("return !!Module.gameRunning || !!document.querySelector('script[src*=\"sculpture-idle.js\"]')")
+        check(not started, "the second tab started the game while the first had it")
+        # The first one closed, the second goes on with what it saved.
+        second = game.browser.switch_to(first)
+        game.browser.close_tab_and_return(second)
+        game.wait_first_frame()
+        state = game.reach_game()
+        check(state["sculpture"]["parts"] == bought["sculpture"]["parts"],
+              f"the second tab started with parts {state['sculpture']['parts']}, not {bought['sculpture']['parts']}")
+        game.expect_no_console_errors()
+
+
 # --- running ----------------------------------------------------------------------------------
 
 class Context:
     def __init__(self, server, keep, log):
         self.server, self.url, self.keep, self.log = server, server.url, keep, log
+        self.page = server.folder
 
 
 def main():

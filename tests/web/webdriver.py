@@ -39,9 +39,10 @@ class Browser:
     """One chromedriver process with one headless chromium session.
 
     `profile` is the browser's user-data folder; pass the same one to a later Browser to test
-    what survives a browser restart. Without it a fresh temporary one is used."""
+    what survives a browser restart. Without it a fresh temporary one is used. With `autoplay`
+    false the browser keeps sound off until the page is touched, as browsers do by default."""
 
-    def __init__(self, width=540, height=960, scale=1, profile=None, log=None):
+    def __init__(self, width=540, height=960, scale=1, profile=None, log=None, autoplay=True):
         self.driver_path = find_program("CHROMEDRIVER", ["chromedriver"])
         self.browser_path = find_program("CHROMIUM", ["chromium", "chromium-browser", "google-chrome"])
         self._own_profile = profile is None
@@ -55,7 +56,7 @@ class Browser:
         self.session = None
         try:
             self._wait_for_driver()
-            self._start_session(width, height, scale)
+            self._start_session(width, height, scale, autoplay)
         except Exception:
             self.close()
             raise
@@ -72,7 +73,7 @@ class Browser:
                 time.sleep(0.05)
         raise WebDriverError("chromedriver did not answer within 20 s")
 
-    def _start_session(self, width, height, scale):
+    def _start_session(self, width, height, scale, autoplay):
         args = [
             "--headless=new",
             # SwiftShader gives WebGL 2 without a GPU; it must be asked for explicitly.
@@ -85,10 +86,11 @@ class Browser:
             "--disable-default-apps",
             "--no-first-run",
             "--no-default-browser-check",
-            "--autoplay-policy=no-user-gesture-required",
             f"--window-size={width},{height}",
             f"--user-data-dir={self.profile}",
         ]
+        if autoplay:
+            args.append("--autoplay-policy=no-user-gesture-required")
         # Chromium refuses to start as root with its sandbox on.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.append("--no-sandbox")
@@ -135,6 +137,10 @@ class Browser:
     def cdp(self, command, params=None):
         return self._session("POST", "/goog/cdp/execute", {"cmd": command, "params": params or {}})
 
+    def before_each_page(self, script):
+        """Runs a script in every page opened from now on, before the page's own."""
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+
     def open(self, url):
         self._session("POST", "/url", {"url": url}, timeout=120)
 
@@ -155,6 +161,12 @@ class Browser:
         """Opens a blank tab and switches to it; returns the handle of the tab left."""
         left = self._session("GET", "/window")
         handle = self._session("POST", "/window/new", {"type": "tab"})["handle"]
+        self._session("POST", "/window", {"handle": handle})
+        return left
+
+    def switch_to(self, handle):
+        """Switches to a tab; returns the handle of the tab left."""
+        left = self._session("GET", "/window")
         self._session("POST", "/window", {"handle": handle})
         return left
 
@@ -205,6 +217,19 @@ class Browser:
             steps.append(("move", x, y, step_ms))
         steps.append(("up", 0, 0, 0))
         self.pointer(kind, steps)
+
+    def touches(self, frames, step_ms=30):
+        """Several fingers at once through the DevTools protocol: `frames` is a list of lists of
+        (x, y) viewport points, one list per moment, one point per finger; the fingers touch
+        down at the first moment and lift after the last."""
+        def points(frame):
+            return [{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1} for i, (x, y) in enumerate(frame)]
+
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": points(frames[0])})
+        for frame in frames[1:]:
+            time.sleep(step_ms / 1000)
+            self.cdp("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": points(frame)})
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def console(self):
         """Console lines since the last call: (level, message)."""
