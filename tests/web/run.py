@@ -312,6 +312,13 @@ def a_click_on_the_parts_button_spends_the_first_price(context):
         game.expect_no_console_errors()
 
 
+def saved_coins_of(files):
+    """The first map's coins in the saved preferences (0 before any save)."""
+    if "/data/prefs.json" not in files:
+        return 0
+    return int(json.loads(files["/data/prefs.json"]).get("Coins", 0))
+
+
 def buy_a_part(game):
     before = game.dump()
     parts = len(before["sculpture"]["parts"])
@@ -359,7 +366,10 @@ def a_hidden_page_pauses_and_saves_and_comes_back(context):
         game.start_game()
         game.browser.wait_for("return window.sculpture.wakeLock", timeout=10, what="the screen to be kept awake")
         bought = buy_a_part(game)
-        check("/data/data" not in game.saved_files(), "the data file was saved before any pause")
+        # The purchase saved at once; coins earned since are what the pause must save.
+        game.browser.wait_for("return window.sculpture.savesSettled()", what="the purchase's save to settle")
+        saved_coins = saved_coins_of(game.saved_files())
+        earned = game.wait_dump(lambda d: coins_of(d) > saved_coins + 2, "coins earned after the purchase")
         page = game.browser.new_tab()  # the game's tab goes to the background
         game.browser.close_tab_and_return(page)
         saved = game.browser.wait_for("return window.sculpture.savesSettled()", what="the save to settle")
@@ -368,6 +378,8 @@ def a_hidden_page_pauses_and_saves_and_comes_back(context):
         check("/data/data" in files, f"nothing saved on the way to the background: {sorted(files)}")
         record = json.loads(files["/data/data"].splitlines()[0])
         check(record["SculptureParts"] == bought["sculpture"]["parts"], f"saved record {record}")
+        check(saved_coins_of(files) >= coins_of(earned),
+              f"{coins_of(earned)} coins when hidden, {saved_coins_of(files)} saved")
         # Back in front, the game goes on, and keeps the screen awake again.
         frame = game.dump()["frame"]
         game.wait_dump(lambda d: d["frame"] > frame + 10, "frames after the return")
