@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "engine/core/Screen.h"
 #include "engine/core/WallClock.h"
 #include "engine/files/TextExcerpt.h"
 
@@ -10,17 +11,6 @@
 namespace app {
 
 namespace {
-
-bool ParseSize(const std::string& s, int& w, int& h) {
-    const auto x = s.find('x');
-    if (x == std::string::npos)
-        return false;
-    const char* b = s.data();
-    auto r1 = std::from_chars(b, b + x, w);
-    auto r2 = std::from_chars(b + x + 1, b + s.size(), h);
-    return r1.ec == std::errc() && r1.ptr == b + x && r2.ec == std::errc() && r2.ptr == b + s.size() &&
-           w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
-}
 
 std::string Quoted(std::string_view text) {
     return "'" + engine::TextExcerpt(text) + "'";
@@ -51,7 +41,6 @@ const Flag kFlags[] = {
     {"--help", &CommandLine::help},
     {"-h", &CommandLine::help},
     {"--version", &CommandLine::version},
-    {"--showcase", &CommandLine::showcase},
     {"--clear-only", &CommandLine::clearOnly},
     {"--creative-hand", &CommandLine::creativeHand},
 };
@@ -84,7 +73,7 @@ const Valued kValued[] = {
      }},
     {"--size",
      [](CommandLine& o, const std::string& v) {
-         if (!ParseSize(v, o.width, o.height))
+         if (!engine::Screen::ParseSize(v, o.width, o.height))
              return "option --size: " + Quoted(v) + " is not WIDTHxHEIGHT (16 to 16384 pixels)";
          return std::string();
      }},
@@ -132,10 +121,8 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (o.showcase && o.clearOnly)
-        result.error = "options --showcase and --clear-only exclude each other";
-    else if (o.creativeHand && (o.showcase || o.clearOnly))
-        result.error = "option --creative-hand goes with the game, not with --showcase or --clear-only";
+    if (o.creativeHand && o.clearOnly)
+        result.error = "option --creative-hand goes with the game, not with --clear-only";
     return result;
 }
 
@@ -154,7 +141,6 @@ std::string Usage() {
            "                      can be hours apart without waiting\n"
            "  --save-report FILE  append a JSON line to FILE when the saved game loads, and when\n"
            "                      each save begins and ends\n"
-           "  --showcase          open the renderer showcase instead of the game\n"
            "  --clear-only        open a window that only clears (measurement baseline)\n"
            "  --creative-hand     show a hand that follows the pointer and presses with it, for\n"
            "                      capture videos (on screen only)\n"

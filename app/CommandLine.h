@@ -12,7 +12,6 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     bool version = false;
-    bool showcase = false;     // renderer showcase scene instead of the game
     bool clearOnly = false;    // a window that only clears (start-up and memory baseline)
     bool creativeHand = false; // the hand that shows taps, for capture videos
     std::string dataDir;

@@ -2,10 +2,9 @@
 
 #include "app/SaveReport.h"
 #include "content/builders/Content.h"
-#include "engine/backend/ScriptRunner.h"
+#include "engine/backend/ScriptFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
-#include "engine/files/Files.h"
 #include "engine/files/TextExcerpt.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/services/StateDump.h"
@@ -36,42 +35,21 @@ std::string FindContentFolder(const std::string& requested) {
 }
 
 std::optional<int> ReadScript(const CommandLine& options, Request& request) {
-    using engine::ScriptLimits;
-    std::string text;
     const bool fromInput = options.script.empty() || options.script == "-";
-    if (fromInput) {
-        if (options.script.empty() && ::isatty(STDIN_FILENO))
-            std::cerr << kProgram << ": reading the automation script from standard input"
-                      << " (end it with Ctrl-D; --help lists the commands)\n";
-        char buffer[64 * 1024];
-        while (std::cin.read(buffer, sizeof(buffer)) || std::cin.gcount() > 0) {
-            text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
-            if (text.size() > ScriptLimits::kMaxScriptBytes)
-                return Fail(2, "the script on standard input holds more than " +
-                                   std::to_string(ScriptLimits::kMaxScriptBytes) + " bytes");
-        }
-    } else {
-        engine::Files::ReadResult file = engine::Files::Read(options.script, ScriptLimits::kMaxScriptBytes);
-        if (!file.ok())
-            return Fail(2, "cannot read the script " + engine::TextExcerpt(options.script, 200) + ": " +
-                               file.error);
-        text = std::move(file.text);
-    }
-    engine::ScriptParse parse = engine::ParseScript(text);
-    if (!parse.ok())
-        return Fail(2, "script " + parse.error);
-    for (const auto& c : parse.commands) {
-        if (c.kind != engine::ScriptCommand::Kind::Screenshot)
-            continue;
-        if (options.headless)
-            return Fail(2, "line " + std::to_string(c.line) +
-                               ": screenshot needs the on-screen backend; run without --headless");
-        if (const std::string problem = engine::ScriptRunner::ScreenshotFolderProblem(c.text);
-            !problem.empty())
-            return Fail(2, "line " + std::to_string(c.line) + ": screenshot " +
-                               engine::TextExcerpt(c.text, 200) + ": " + problem);
-    }
-    request.script = std::move(parse.commands);
+    if (options.script.empty() && ::isatty(STDIN_FILENO))
+        std::cerr << kProgram << ": reading the automation script from standard input"
+                  << " (end it with Ctrl-D; --help lists the commands)\n";
+    engine::ScriptLoad load = engine::LoadScript(fromInput ? "-" : options.script, std::cin);
+    if (!load.ok())
+        return Fail(2, load.error);
+    if (options.headless)
+        for (const auto& c : load.commands)
+            if (c.kind == engine::ScriptCommand::Kind::Screenshot)
+                return Fail(2, "line " + std::to_string(c.line) +
+                                   ": screenshot needs the on-screen backend; run without --headless");
+    if (const std::string problem = engine::ScreenshotProblem(load.commands); !problem.empty())
+        return Fail(2, problem);
+    request.script = std::move(load.commands);
     return std::nullopt;
 }
 
@@ -109,10 +87,8 @@ std::optional<int> CheckDataFolder(const std::string& folder) {
 }
 
 std::optional<int> CheckRequest(const CommandLine& options, Request& request) {
-    if (options.headless && (options.showcase || options.clearOnly || options.creativeHand))
-        return Fail(2, std::string(options.showcase    ? "--showcase"
-                                   : options.clearOnly ? "--clear-only"
-                                                       : "--creative-hand") +
+    if (options.headless && (options.clearOnly || options.creativeHand))
+        return Fail(2, std::string(options.clearOnly ? "--clear-only" : "--creative-hand") +
                            " draws on screen; it cannot run with --headless");
     if (!options.contentDir.empty() && !std::filesystem::is_directory(options.contentDir))
         return Fail(2, "the content folder " + engine::TextExcerpt(options.contentDir, 200) +

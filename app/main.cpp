@@ -13,7 +13,6 @@
 #include "engine/core/Screen.h"
 #include "engine/core/WallClock.h"
 #include "engine/runtime/Engine.h"
-#include "tools/showcase/Showcase.h"
 
 #include <chrono>
 #include <iostream>
@@ -44,7 +43,7 @@ void TearDown() {
     engine::Engine::Reset();
 }
 
-// The window: the game, the renderer showcase, or a window that only clears.
+// The window: the game, or a window that only clears.
 int RunOnScreen(const app::CommandLine& options, const app::Request& request, std::ostream& err) {
     engine::sdl::ScreenOptions screen;
     if (options.width > 0) {
@@ -53,7 +52,7 @@ int RunOnScreen(const app::CommandLine& options, const app::Request& request, st
     }
     screen.clearOnly = options.clearOnly;
     screen.title = app::kTitle;
-    const bool game = !options.showcase && !options.clearOnly;
+    const bool game = !options.clearOnly;
     screen.displayLostStatus = app::kDisplayLostStatus;
     screen.displayLost = [game] {
         app::Fail(app::kDisplayLostStatus,
@@ -81,8 +80,6 @@ int RunOnScreen(const app::CommandLine& options, const app::Request& request, st
             return *refused;
         content::ui::SetCreativeHand(options.creativeHand);
         app::StartGame(folder);
-    } else if (options.showcase) {
-        showcase::Build();
     }
     const int status =
         options.script.empty() ? backend.RunInteractive() : backend.RunScript(request.script, std::cout, err);

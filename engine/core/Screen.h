@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 
 namespace engine {
 
@@ -8,6 +9,10 @@ public:
     static inline int width = 1080;
     static inline int height = 1920;
     static inline float dpi = 420.0f;
+
+    // A screen size asked for on a command line: "WIDTHxHEIGHT", each side 16 to 16384 pixels.
+    // False when the text is anything else.
+    static bool ParseSize(std::string_view text, int& width, int& height);
 };
 
 } // namespace engine

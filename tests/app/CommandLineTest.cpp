@@ -42,8 +42,7 @@ TEST(CommandLineParsing, OptionsAndErrors) {
                {{"--script", ""}, "--script"},
                {{"--now", "2027-01-03 08:00:00"}, "not a UTC time such as 2027-01-03T08:00:00Z"},
                {{"--now", "2027-02-30T08:00:00Z"}, "2027-02-30"},
-               {{"--showcase", "--clear-only"}, "exclude"},
-               {{"--creative-hand", "--showcase"}, "goes with the game"},
+               {{"--creative-hand", "--clear-only"}, "goes with the game"},
                // A forgotten value: the next option is not taken for it.
                {{"--data-dir", "--seed", "4"}, "not the option '--seed'"},
                {{"--content", "-x"}, "not the option '-x'"},

@@ -94,7 +94,7 @@ fi
 if [ -e "$nodisplay" ]; then
   echo "FAIL: a run without a display created the data folder"; failures=$((failures + 1))
 fi
-expect_status 2 "showcase is on screen only" "$exe" --headless --showcase --data-dir "$fresh"
+expect_status 2 "the clear-only window is on screen only" "$exe" --headless --clear-only --data-dir "$fresh"
 expect_status 2 "the capture hand is on screen only" "$exe" --headless --creative-hand --data-dir "$fresh"
 
 if [ "$failures" -ne 0 ]; then
