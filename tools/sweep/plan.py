@@ -27,6 +27,10 @@ and [N] for an element. A value is the JSON to put there, or, for a number or an
 numbers, a rule worked out against the content folder:
     {"ratio": R}            a table whose every entry is R times the one before, from its own first
                             entry (or "first": F), as long as it is now
+    {"power": P}            a table's growth from its first entry raised to the power P: every
+                            entry becomes first × (entry / first)^P, so that its shape holds (a
+                            table of squares stays a power of n, a geometric one stays geometric)
+                            and P above 1 makes it steeper, below 1 flatter
     {"scale": S}            the number, or every entry, times S
 Whole-number fields stay whole numbers; a table made by a rule keeps 3 significant figures, as the
 shipped tables do.
@@ -142,6 +146,16 @@ def resolve_value(target, value, content):
             raise PlanError(f'"{target}": {json.dumps(value)}: the ratio and first entry must be numbers above 0')
         whole = _whole(current)
         return [_significant(first * ratio ** i, whole=whole) for i in range(len(current))]
+    if set(value) == {"power"}:
+        power = value["power"]
+        if not isinstance(current, list) or len(current) < 2 or not all(_number(v) and v > 0 for v in current):
+            raise PlanError(f'"{target}": a power reshapes a table of numbers above 0, and the field holds '
+                            f'{json.dumps(current)[:60]}')
+        if not _number(power) or power <= 0:
+            raise PlanError(f'"{target}": {json.dumps(value)}: the power must be a number above 0')
+        first, whole = current[0], _whole(current)
+        return [first if i == 0 else _significant(first * (v / first) ** power, whole=whole)
+                for i, v in enumerate(current)]
     if set(value) == {"scale"}:
         scale = value["scale"]
         if not _number(scale):
@@ -152,7 +166,7 @@ def resolve_value(target, value, content):
             return [int(round(v * scale)) for v in current] if _whole(current) else [v * scale for v in current]
         raise PlanError(f'"{target}": a scale multiplies numbers, and the field holds {json.dumps(current)[:60]}')
     raise PlanError(f'"{target}": {json.dumps(value)} is neither a value for the field nor a rule '
-                    '({"ratio": R}, {"ratio": R, "first": F} or {"scale": S})')
+                    '({"ratio": R}, {"ratio": R, "first": F}, {"power": P} or {"scale": S})')
 
 
 def _number(v):
@@ -161,7 +175,7 @@ def _number(v):
 
 def describe(value):
     """A short text of a value or a rule, for the report."""
-    if isinstance(value, dict) and set(value) <= {"ratio", "first", "scale"}:
+    if isinstance(value, dict) and set(value) <= {"ratio", "first", "scale", "power"}:
         return ", ".join(f"{k} {v}" for k, v in value.items())
     text = json.dumps(value, separators=(",", ":"))
     return text if len(text) <= 40 else text[:37] + "..."

@@ -97,6 +97,7 @@ class PlanTest(unittest.TestCase):
             {"name": "growth", "set": {"Configs/GameConfig.json._levelsUnlockCost": {"ratio": 30, "first": 9000}}},
             {"name": "scaled", "set": {"Configs/GameConfig.json._levelsUnlockCost": {"scale": 0.5},
                                        "Configs/RingsSculptureData.json.MoveSpeed": {"scale": 1.5}}},
+            {"name": "steeper", "set": {"Configs/GameConfig.json._levelsUnlockCost": {"power": 1.1}}},
         ]}, CONTENT)
         values = {v.name: [json.loads(s.split("=", 1)[1]) for s in v.sets] for v in plan.variants}
         rate = values["rate"][0]
@@ -107,6 +108,12 @@ class PlanTest(unittest.TestCase):
         self.assertEqual(values["growth"][0][:3], [9000, 270000, 8100000])
         self.assertEqual(values["scaled"][0], [round(u * 0.5) for u in unlock])
         self.assertEqual(values["scaled"][1], shipped("Configs/RingsSculptureData.json")["MoveSpeed"] * 1.5)
+        steeper = values["steeper"][0]
+        self.assertEqual(steeper[0], unlock[0])
+        for made, was in zip(steeper[1:], unlock[1:]):
+            grown = unlock[0] * (was / unlock[0]) ** 1.1
+            self.assertLess(abs(made - grown), grown * 0.005, f"{made} for {was}")  # to 3 figures
+            self.assertGreater(made, was)
 
     def test_a_sweep_file_that_cannot_run_says_where(self):
         cases = [
@@ -132,6 +139,8 @@ class PlanTest(unittest.TestCase):
              "above 0"),
             ({"variants": [{"name": "a", "set": {"Configs/GameConfig.json._debug": {"scale": 2}}}]},
              "a scale multiplies numbers"),
+            ({"variants": [{"name": "a", "set": {"Configs/GameConfig.json._incomeLevelForNextMap": {"power": 2}}}]},
+             "a power reshapes a table"),
             ({"variants": [{"name": "a", "set": {"Configs/GameConfig.json._debug": {"grow": 2}}}]}, "nor a rule"),
             ({"variants": [{"name": "shipped", "set": {"Configs/GameConfig.json._debug": True}}]},
              'two variants are named "shipped"'),
