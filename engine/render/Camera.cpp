@@ -31,7 +31,12 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
-    return glm::perspectiveLH_NO(fieldOfView * Mathf::Deg2Rad, aspect(), nearClipPlane, farClipPlane);
+    Matrix4x4 m = glm::perspectiveLH_NO(fieldOfView * Mathf::Deg2Rad, aspect(), nearClipPlane, farClipPlane);
+    // clip.w is the depth: adding depth times twice the shift to x and y moves every point by
+    // the shift in normalised coordinates (y up there, down on the screen).
+    m[2][0] += 2.0f * lensShift.x;
+    m[2][1] -= 2.0f * lensShift.y;
+    return m;
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
@@ -40,8 +45,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     const float tanHalf = TanHalfFov(fieldOfView);
     if (local.z == 0.0f || tanHalf == 0.0f)
         return {static_cast<float>(Screen::width) * 0.5f, static_cast<float>(Screen::height) * 0.5f, 0.0f};
-    const float ndcX = local.x / (local.z * tanHalf * aspect());
-    const float ndcY = local.y / (local.z * tanHalf);
+    const float ndcX = local.x / (local.z * tanHalf * aspect()) + 2.0f * lensShift.x;
+    const float ndcY = local.y / (local.z * tanHalf) - 2.0f * lensShift.y;
     return {(ndcX + 1.0f) * 0.5f * static_cast<float>(Screen::width),
             (1.0f - ndcY) * 0.5f * static_cast<float>(Screen::height), local.z};
 }
@@ -49,8 +54,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
     const float w = static_cast<float>(std::max(Screen::width, 1));
     const float h = static_cast<float>(std::max(Screen::height, 1));
-    const float ndcX = screen.x / w * 2.0f - 1.0f;
-    const float ndcY = 1.0f - screen.y / h * 2.0f;
+    const float ndcX = screen.x / w * 2.0f - 1.0f - 2.0f * lensShift.x;
+    const float ndcY = 1.0f - screen.y / h * 2.0f + 2.0f * lensShift.y;
     const float tanHalf = TanHalfFov(fieldOfView);
     const Vector3 local{ndcX * screen.z * tanHalf * aspect(), ndcY * screen.z * tanHalf, screen.z};
     const Transform* t = transform();

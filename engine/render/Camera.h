@@ -5,6 +5,11 @@
 // Screen points are pixels with the origin at the top left of the screen; their z is the depth
 // in world units along the camera's view axis (negative behind the camera).
 //
+// The lens can be shifted off the screen's centre (as a camera with a shift lens frames a tall
+// building without tilting): the view axis then meets the screen at
+// ((0.5 + lensShift.x) x width, (0.5 + lensShift.y) x height) pixels, y down. The field of view
+// stays the full screen's height, so a shift moves the picture without changing its scale.
+//
 // For the renderer: worldToCameraMatrix() takes world points into camera space (x right, y up,
 // z forward) and projectionMatrix() takes camera space to clip space with OpenGL's depth range
 // (-1 at the near plane, +1 at the far plane) and clip.w = depth.
@@ -30,6 +35,9 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     // Cameras draw in increasing depth; a later one draws over an earlier one.
     float depth = 0.0f;
+    // The view axis's offset from the screen's centre, in fractions of the screen, x right and
+    // y down; (0, 0) is a centred lens.
+    Vector2 lensShift{0.0f, 0.0f};
     // Layers (bit per layer) this camera draws.
     int cullingMask = ~0;
 

@@ -113,6 +113,7 @@ Measurement Measure(const MeasureOptions& options) {
     Masks masks(options.width, options.height);
     Masks kept(0, 0);
     double sumCover = 0, sumFill = 0, keptScore = -1;
+    PixelBox extent; // of the sculpture over the whole run
     std::int64_t frame = 0;
     m.minFill = 1e9;
     run.onFrame = [&](double now) {
@@ -136,6 +137,11 @@ Measurement Measure(const MeasureOptions& options) {
         sumFill += fill;
         m.maxCover = std::max(m.maxCover, cover);
         m.minFill = std::min(m.minFill, fill);
+        extent =
+            extent.empty()
+                ? f.bounds
+                : PixelBox{std::min(extent.left, f.bounds.left), std::min(extent.top, f.bounds.top),
+                           std::max(extent.right, f.bounds.right), std::max(extent.bottom, f.bounds.bottom)};
         m.overflow = std::max({m.overflow, static_cast<double>(m.band.top - f.bounds.top),
                                static_cast<double>(f.bounds.bottom - m.band.bottom),
                                static_cast<double>(-f.bounds.left),
@@ -162,6 +168,7 @@ Measurement Measure(const MeasureOptions& options) {
     }
     m.meanCover = sumCover / m.frames;
     m.meanFill = sumFill / m.frames;
+    m.offset = ((extent.top + extent.bottom) - (m.band.top + m.band.bottom)) * 0.5 / m.band.height();
     if (!options.masksPng.empty() && !kept.WritePng(options.masksPng))
         m.error = "cannot write the masks to " + options.masksPng;
     return m;

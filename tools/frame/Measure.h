@@ -36,6 +36,9 @@ struct Measurement {
     // The most pixels by which the sculpture stood past the band or the screen's sides (0:
     // always wholly inside).
     double overflow = 0;
+    // How far the middle of the sculpture's extent over the run stood from the band's middle,
+    // in band heights, downwards positive.
+    double offset = 0;
 };
 
 Measurement Measure(const MeasureOptions& options);

@@ -329,10 +329,12 @@ bool Tool::Framing(const std::vector<SavedMoment>& moments) {
         return false;
     }
     out_ << "Framing: the sculpture's height over the band between the income counter and the cards\n"
-         << "(the least over " << a_.framingSeconds << " s), and how far it ever stood outside the band\n\n"
+         << "(the least over " << a_.framingSeconds
+         << " s), how far it ever stood outside the band, and how far\n"
+         << "the middle of its extent stood below (+) or above (-) the band's middle, in band heights\n\n"
          << Pad("map", 4) << Pad("tier", 5);
     for (const Size& size : a_.framingSizes)
-        out_ << Pad(size.Name(), 18);
+        out_ << Pad(size.Name(), 24);
     out_ << '\n';
     std::vector<std::string> missed;
     std::size_t figures = 0;
@@ -357,10 +359,13 @@ bool Tool::Framing(const std::vector<SavedMoment>& moments) {
                 if (!m)
                     return false;
                 ++figures;
-                char overflow[32];
-                std::snprintf(overflow, sizeof overflow, "out %.0fpx", m->overflow);
-                out_ << Pad(Percent(m->minFill) + " " + (m->overflow > 0 ? overflow : "inside"), 18)
-                     << std::flush;
+                char figure[64];
+                std::snprintf(figure, sizeof figure, "%s %s %+.0f%%", Percent(m->minFill).c_str(),
+                              m->overflow > 0
+                                  ? ("out " + std::to_string(std::lround(m->overflow)) + "px").c_str()
+                                  : "inside",
+                              m->offset * 100.0);
+                out_ << Pad(figure, 24) << std::flush;
                 if (m->minFill < kFillGoal || m->overflow > 0)
                     missed.push_back("map " + std::to_string(moment.level + 1) + " tier " +
                                      std::to_string(tier) + " at " + size.Name());

@@ -9,10 +9,14 @@
 #include "engine/core/Template.h"
 #include "engine/orbit/OrbitCamera.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/economy/GameManager.h"
 #include "game/economy/LevelsManager.h"
 #include "game/economy/MoneyManager.h"
+#include "game/economy/UpgradesItem.h"
 #include "game/foundation/Autosave.h"
+#include "game/interface/IncomeCounter.h"
+#include "game/presentation/CameraBandFraming.h"
 #include "game/presentation/CameraManager.h"
 #include "game/presentation/CameraWidthToScreenResolution.h"
 #include "game/presentation/ParticlesManager.h"
@@ -21,13 +25,17 @@ namespace content::scenes {
 
 namespace {
 
-void ReadRig(engine::OrbitCamera& orbit, CameraWidthToScreenResolution& fov, engine::Camera& camera) {
+void ReadRig(engine::OrbitCamera& orbit, CameraWidthToScreenResolution& fov, CameraBandFraming& framing,
+             engine::Camera& camera) {
     const std::string file = ConfigAssets::FileOf(kCameraRigPath);
     const Json json = ReadJsonFile(file);
     const JsonFields f(json, file);
     fov._horizontalFoV = f.Float("_horizontalFoV");
     if (!(fov._horizontalFoV > 0.0f && fov._horizontalFoV < 180.0f))
         f.FailAt("_horizontalFoV", "must lie between 0 and 180 degrees");
+    framing._bandFieldOfView = f.Float("bandFieldOfView");
+    if (!(framing._bandFieldOfView > 0.0f && framing._bandFieldOfView < 180.0f))
+        f.FailAt("bandFieldOfView", "must lie between 0 and 180 degrees");
     fov._update = f.Bool("_update");
     camera.nearClipPlane = f.Float("nearClipPlane");
     camera.farClipPlane = f.Float("farClipPlane");
@@ -72,7 +80,7 @@ void CheckCameraRig() {
     try {
         ReadRig(*trial->AddComponent<engine::OrbitCamera>(),
                 *trial->AddComponent<CameraWidthToScreenResolution>(),
-                *trial->AddComponent<engine::Camera>());
+                *trial->AddComponent<CameraBandFraming>(), *trial->AddComponent<engine::Camera>());
     } catch (...) {
         engine::DestroyImmediate(trial);
         throw;
@@ -91,7 +99,11 @@ void BuildGameScene() {
     auto* orbit = cameraObject->AddComponent<engine::OrbitCamera>();
     cameraObject->AddComponent<CameraManager>();
     auto* fov = rig->AddComponent<CameraWidthToScreenResolution>();
-    ReadRig(*orbit, *fov, *camera);
+    // After the field of view's keeper, so that it frames after that has set its view.
+    auto* framing = rig->AddComponent<CameraBandFraming>();
+    framing->_fov = fov;
+    framing->_cams.emplace_back(camera);
+    ReadRig(*orbit, *fov, *framing, *camera);
 
     // The scene services.
     engine::GameObject* services = engine::GameObject::Create("GameServices");
@@ -122,6 +134,11 @@ void BuildGameScene() {
     levelsObject->SetActive(true);
 
     ui::BuildGameInterface();
+    // The band the sculpture is framed in: under the income counter, above the upgrade cards.
+    if (const IncomeCounter* counter = engine::FindObjectOfType<IncomeCounter>(true))
+        framing->_bandTop = engine::RectTransform::Of(counter->transform());
+    for (const UpgradesItem* card : engine::FindObjectsOfType<UpgradesItem>(true))
+        framing->_bandBottom.emplace_back(engine::RectTransform::Of(card->transform()));
     BuildGameSceneServices();
     audio::BuildSoundPlayer();
 }

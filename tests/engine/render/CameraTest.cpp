@@ -82,6 +82,28 @@ TEST_F(Cameras, RendererMatricesAgreeWithTheScreenMapping) {
     }
 }
 
+TEST_F(Cameras, AShiftedLensMovesThePictureWithoutScalingItAndTheMatricesFollow) {
+    Camera* cam = Make({0, 0, 0}, {0, 0, 1});
+    const Vector3 centred = cam->WorldToScreenPoint({1, 2, 10});
+    cam->lensShift = {0.1f, -0.25f};
+    // The view axis meets the screen a tenth of its width right, a quarter of its height up.
+    const Vector3 axis = cam->WorldToScreenPoint({0, 0, 10});
+    EXPECT_NEAR(axis.x, 540.0f + 108.0f, 1e-3f);
+    EXPECT_NEAR(axis.y, 960.0f - 480.0f, 1e-3f);
+    const Vector3 shifted = cam->WorldToScreenPoint({1, 2, 10});
+    EXPECT_NEAR(shifted.x - centred.x, 108.0f, 1e-3f);
+    EXPECT_NEAR(shifted.y - centred.y, -480.0f, 1e-3f);
+
+    const Matrix4x4 viewProjection = cam->projectionMatrix() * cam->worldToCameraMatrix();
+    for (const Vector3& p : {Vector3(1, 2, 10), Vector3(-3, 1, 6)}) {
+        const Vector4 clip = viewProjection * Vector4(p, 1.0f);
+        const Vector3 s = cam->WorldToScreenPoint(p);
+        EXPECT_NEAR((clip.x / clip.w + 1) * 0.5f * 1080.0f, s.x, 0.01f);
+        EXPECT_NEAR((1 - clip.y / clip.w) * 0.5f * 1920.0f, s.y, 0.01f);
+        EXPECT_NEAR(glm::length(cam->ScreenToWorldPoint(s) - p), 0.0f, 1e-4f);
+    }
+}
+
 TEST_F(Cameras, MainIsTheTaggedLiveCameraElseTheFirstLiveOne) {
     EXPECT_EQ(Camera::main(), nullptr);
     Camera* first = Make({0, 0, 0}, {0, 0, 1});
