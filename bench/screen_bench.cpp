@@ -1,13 +1,14 @@
 // The on-screen goals, under the same display and driver for both sides of each comparison:
 //   frame time of the renderer showcase against a window that only clears and presents;
-//   cold start (process start to the first presented frame) of the showcase against the
-//   clear-only window of the same executable;
+//   cold start (process start to the first presented frame) of the showcase's own program
+//   (tools/sculpture-showcase) against the game's clear-only window;
 //   peak resident memory of both, as /usr/bin/time -v reports it.
 // And the same three for the game itself: a frame of the game scene on a full ring level, its
 // labels flying and the interface up, against the clear-only frame; the cold start to the
 // loading scene's first frame; the peak memory of a start that reaches the game scene.
-// Run under a display (xvfb-run -a -s "-screen 0 1280x1024x24" bench_screen). The executable
-// is looked for next to this program's build folder, or given as the first argument.
+// Run under a display (xvfb-run -a -s "-screen 0 1280x1024x24" bench_screen). The game is looked
+// for next to this program's build folder, or given as the first argument; the showcase's
+// program in the tools folder beside the game's.
 #include "bench/AllocationCounter.h"
 #include "content/builders/Content.h"
 #include "engine/backend/gles3/Renderer.h"
@@ -43,7 +44,7 @@ namespace {
 
 using namespace engine;
 constexpr int kWidth = 540, kHeight = 960;
-std::string g_executable;
+std::string g_executable, g_showcase;
 
 // CPU time of every thread of the process (the driver's rasterising threads included), in ms.
 double ProcessCpuMs() {
@@ -223,11 +224,13 @@ pid_t Spawn(const std::vector<std::string>& args, int& stdoutRead) {
     return pid;
 }
 
-// The arguments that start the executable in a mode: the game (on a data folder of its own)
-// or one of its drawing modes.
+// The arguments that start a mode: the game (on a data folder of its own), the game's window
+// that only clears, or the renderer showcase's own program.
 std::vector<std::string> ModeArgs(const char* mode, const std::string& dataDir) {
     if (std::string_view(mode) == "--game")
         return {g_executable, "--data-dir", dataDir};
+    if (std::string_view(mode) == "--showcase")
+        return {g_showcase};
     return {g_executable, mode};
 }
 
@@ -383,6 +386,9 @@ std::string FindExecutable(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
     g_executable = FindExecutable(argc, argv);
+    g_showcase =
+        (std::filesystem::path(g_executable).parent_path().parent_path() / "tools" / "sculpture-showcase")
+            .string();
     benchmark::Initialize(&argc, argv);
     GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

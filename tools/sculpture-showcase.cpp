@@ -37,7 +37,6 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     engine::sdl::ScreenOptions screen;
     screen.title = "Sculpture Idle: renderer showcase";
-    screen.sound = false;
     std::string script;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
