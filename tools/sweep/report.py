@@ -232,6 +232,39 @@ def _cell(s, unit, base):
             f'{f" <span class=range>({n})</span>" if n else ""}</td>')
 
 
+def _bot(plan, rows, strategy):
+    """One bot's rows by variant, the goals they were judged on, and whether the bot is held to them."""
+    groups = {v.name: Group([r for r in rows if r["variant"] == v.name and r["strategy"] == strategy.label])
+              for v in plan.variants}
+    goal_ids = []
+    for g in groups.values():
+        for goal in g.goal_ids():
+            if goal not in goal_ids:
+                goal_ids.append(goal)
+    held = any(r.get("goalsApply") for g in groups.values() for r in g.ok)
+    return groups, goal_ids, held
+
+
+def pacing_figure(plan, rows):
+    """The pacing-goals figure of the first bot held to the goals, with a title, as an SVG
+    document of its own (for a page that shows the figure alone); None when no bot is held."""
+    rows = latest_rows(rows, plan)
+    for strategy in plan.strategies:
+        groups, goal_ids, held = _bot(plan, rows, strategy)
+        if held and goal_ids:
+            svg, _ = goal_figure(plan.variants, groups, goal_ids, plan.pass_rate)
+            width = int(svg.split('width="', 1)[1].split('"', 1)[0])
+            height = int(svg.split('height="', 1)[1].split('"', 1)[0]) + 26
+            runs = len(groups[plan.variants[0].name].rows)
+            title = (f"Pacing goals met: {strategy.label} bot, {clock(strategy.play_seconds)} of play, "
+                     f"{runs} seeds a variant")
+            return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+                    f'viewBox="0 0 {width} {height}" font-family="sans-serif"><rect width="100%" height="100%" '
+                    f'fill="#fff"/><text x="4" y="18" font-size="14" font-weight="bold">{html.escape(title)}</text>'
+                    f'{svg.replace("<svg ", "<svg y=" + chr(34) + "26" + chr(34) + " ", 1)}</svg>\n')
+    return None
+
+
 def build(plan, rows, title):
     rows = latest_rows(rows, plan)
     variants = plan.variants
@@ -259,16 +292,9 @@ median is against the shipped content; (n) is how many runs got that far. A goal
     parts.append("</table>")
 
     for strategy in plan.strategies:
-        groups = {v.name: Group([r for r in rows if r["variant"] == v.name and r["strategy"] == strategy.label])
-                  for v in variants}
+        groups, goal_ids, held = _bot(plan, rows, strategy)
         base = groups.get(SHIPPED)
         parts.append(f"<h2>{html.escape(strategy.label)} bot, {html.escape(clock(strategy.play_seconds))} of play</h2>")
-        goal_ids = []
-        for g in groups.values():
-            for goal in g.goal_ids():
-                if goal not in goal_ids:
-                    goal_ids.append(goal)
-        held = any(r.get("goalsApply") for g in groups.values() for r in g.ok)
         if held and goal_ids:
             svg, best = goal_figure(variants, groups, goal_ids, plan.pass_rate)
             parts.append(f"<h3>Pacing goals met</h3><figure>{svg}</figure>")

@@ -211,6 +211,11 @@ class ReportTest(unittest.TestCase):
         self.assertIn("not reached", page)  # the slow variant never bought map 2
         self.assertNotIn("gone", page)
         self.assertIn("8 of 8 runs", page)
+        figure = report.pacing_figure(plan, rows)
+        self.assertIn("Pacing goals met: active bot", figure)
+        self.assertIn(">50%<", figure)
+        idle = [dict(r, goalsApply=False) for r in rows]
+        self.assertIsNone(report.pacing_figure(plan, idle), "no bot held to the goals, no figure")
 
 
 def wait_for(condition, what):
