@@ -8,6 +8,7 @@ A sweep file is one JSON object:
       "strategies": ["active", "idle",                the bots; a name, or an object with the
                      {"name": "casual", "args": ["--days", "3"], "label": "casual 3d"}],
                                                       options passed to the bot and its own label/time
+                                                      ("time": null: the bot's own, no --time)
       "shipped": true,                                a variant with the content as it is (default true)
       "variants": [                                   named sets of content overrides
         {"name": "cheaper parts", "set": {"Configs/RingsSculptureData.json.UpgradeCostPart": {"ratio": 1.2}}}
@@ -206,8 +207,10 @@ class Point:
 
     def args(self):
         """sculpture-balance's options for this run, but for --json and --content."""
-        args = ["--strategy", self.strategy.name, *self.strategy.args,
-                "--time", f"{self.strategy.play_seconds:.10g}s", "--seed", str(self.seed)]
+        args = ["--strategy", self.strategy.name, *self.strategy.args]
+        if self.strategy.play_seconds is not None:
+            args += ["--time", f"{self.strategy.play_seconds:.10g}s"]
+        args += ["--seed", str(self.seed)]
         for s in self.variant.sets:
             args += ["--set", s]
         return args
@@ -289,7 +292,9 @@ def _strategies(value, play_seconds):
                     where, f"args: {a} is the sweep's to set")
         label = s.get("label", name if not args else f"{name} {' '.join(args)}")
         _expect(isinstance(label, str) and label, where, "label: a text")
-        seconds = _play_seconds(s["time"], where + ".time") if "time" in s else play_seconds
+        # "time": null leaves the play time to the bot (one that plays days of sessions).
+        seconds = play_seconds if "time" not in s else None if s["time"] is None else \
+            _play_seconds(s["time"], where + ".time")
         out.append(Strategy(label, name, args, seconds))
     labels = [s.label for s in out]
     _expect(len(set(labels)) == len(labels), "strategies", "two bots have the same label")
@@ -386,7 +391,7 @@ def build(spec, content_folder):
     if timeout is None:
         # Runs go at several hundred times real time; a run that takes 20 times longer than the
         # slowest we have seen has hung.
-        timeout = 60 + max(s.play_seconds for s in strategies) / 20
+        timeout = 60 + max(24 * 3600 if s.play_seconds is None else s.play_seconds for s in strategies) / 20
     _expect(_number(timeout) and timeout > 0, "timeout", "seconds above 0")
     pass_rate = spec.get("goalPassRate", 0.9)
     _expect(_number(pass_rate) and 0 < pass_rate <= 1, "goalPassRate", "a share above 0 and at most 1")

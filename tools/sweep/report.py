@@ -232,6 +232,12 @@ def _cell(s, unit, base):
             f'{f" <span class=range>({n})</span>" if n else ""}</td>')
 
 
+def _bot_title(strategy):
+    if strategy.play_seconds is None:
+        return f"{strategy.label} bot"
+    return f"{strategy.label} bot, {clock(strategy.play_seconds)} of play"
+
+
 def _bot(plan, rows, strategy):
     """One bot's rows by variant, the goals they were judged on, and whether the bot is held to them."""
     groups = {v.name: Group([r for r in rows if r["variant"] == v.name and r["strategy"] == strategy.label])
@@ -256,8 +262,7 @@ def pacing_figure(plan, rows):
             width = int(svg.split('width="', 1)[1].split('"', 1)[0])
             height = int(svg.split('height="', 1)[1].split('"', 1)[0]) + 26
             runs = len(groups[plan.variants[0].name].rows)
-            title = (f"Pacing goals met: {strategy.label} bot, {clock(strategy.play_seconds)} of play, "
-                     f"{runs} seeds a variant")
+            title = f"Pacing goals met: {_bot_title(strategy)}, {runs} seeds a variant"
             return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
                     f'viewBox="0 0 {width} {height}" font-family="sans-serif"><rect width="100%" height="100%" '
                     f'fill="#fff"/><text x="4" y="18" font-size="14" font-weight="bold">{html.escape(title)}</text>'
@@ -294,7 +299,7 @@ median is against the shipped content; (n) is how many runs got that far. A goal
     for strategy in plan.strategies:
         groups, goal_ids, held = _bot(plan, rows, strategy)
         base = groups.get(SHIPPED)
-        parts.append(f"<h2>{html.escape(strategy.label)} bot, {html.escape(clock(strategy.play_seconds))} of play</h2>")
+        parts.append(f"<h2>{html.escape(_bot_title(strategy))}</h2>")
         if held and goal_ids:
             svg, best = goal_figure(variants, groups, goal_ids, plan.pass_rate)
             parts.append(f"<h3>Pacing goals met</h3><figure>{svg}</figure>")

@@ -58,7 +58,8 @@ class PlanTest(unittest.TestCase):
         plan = sweepplan.build({
             "time": "90s",
             "seeds": {"from": 5, "count": 2},
-            "strategies": ["active", {"name": "casual", "args": ["--days", "3"], "time": "2h"}],
+            "strategies": ["active", {"name": "casual", "args": ["--days", "3"], "time": "2h"},
+                           {"name": "casual", "args": ["--days", "9"], "time": None}],
             "variants": [{"name": "cheap maps", "set": {"Configs/GameConfig.json._levelsUnlockCost[0]": 4000}}],
             "axes": [
                 {"name": "merge", "set": ["Sculptures/Rings_0.json._partsCountToMerge",
@@ -73,11 +74,13 @@ class PlanTest(unittest.TestCase):
                                                  "Sculptures/Medusa_0.json._partsCountToMerge=4",
                                                  "Configs/RingsSculptureData.json.MoveSpeed=0.8"])
         points = plan.points()
-        self.assertEqual(len(points), 6 * 2 * 2)
+        self.assertEqual(len(points), 6 * 3 * 2)
         self.assertEqual(len({p.id() for p in points}), len(points), "every run has its own id")
-        casual = [p for p in points if p.strategy.name == "casual"][0]
-        self.assertEqual(casual.args()[:6], ["--strategy", "casual", "--days", "3", "--time", "7200s"])
-        self.assertEqual(casual.strategy.label, "casual --days 3")
+        casual = [p for p in points if p.strategy.name == "casual"]
+        self.assertEqual(casual[0].args()[:6], ["--strategy", "casual", "--days", "3", "--time", "7200s"])
+        self.assertEqual(casual[0].strategy.label, "casual --days 3")
+        self.assertEqual(casual[-1].args()[:6], ["--strategy", "casual", "--days", "9", "--seed", "6"],
+                         "time: null leaves the play time to the bot")
         self.assertEqual(sorted({p.seed for p in points}), [5, 6])
         # The same run in another sweep has the same id; another value or another name, another id.
         def first_id(name="cheap maps", price=4000, time="90s"):
