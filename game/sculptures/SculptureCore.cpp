@@ -294,6 +294,8 @@ SculpturePart* SculptureCore::MergeParts(const PartList& parts) {
 
 void SculptureCore::FinishMergingParts() {
     _mergeWorks = false;
+    // Felt as the parts come together, firmer than a purchase's tap.
+    engine::Haptics::MediumImpact();
     Tovalin::Saves::Saves::RequestSave();
     OnMergeFinished.Invoke();
 }

@@ -319,6 +319,31 @@ def saved_coins_of(files):
     return int(json.loads(files["/data/prefs.json"]).get("Coins", 0))
 
 
+def edit_saved_file(game, path, text):
+    """Writes a file of the game's saves in the browser's storage, from another page of the same
+    site while the game is gone, newer than anything the game wrote on its way out. Returns "ok"
+    or what went wrong."""
+    game.browser.open(game.url + "sculpture-idle.js")
+    done = game.browser.run_async("""
+        var path = arguments[0], text = arguments[1], done = arguments[arguments.length - 1];
+        var request = indexedDB.open('/data');
+        request.onsuccess = function () {
+          var db = request.result, store = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+          var get = store.get(path);
+          get.onsuccess = function () {
+            var entry = get.result;
+            if (!entry) { done('no saved ' + path); return; }
+            entry.contents = new TextEncoder().encode(text);
+            entry.timestamp = new Date(Date.now() + 3600 * 1000);
+            store.put(entry, path).onsuccess = function () { db.close(); done('ok'); };
+          };
+        };
+        request.onerror = function () { done(String(request.error)); };""", path, text)
+    game.console()
+    game.console_lines = []  # the helper page's own (a missing icon) are not the game's
+    return done
+
+
 def buy_a_part(game):
     before = game.dump()
     parts = len(before["sculpture"]["parts"])
@@ -395,27 +420,8 @@ def a_damaged_save_is_kept_aside_and_the_game_starts_afresh(context):
         buy_a_part(game)
         game.browser.close_tab_and_return(game.browser.new_tab())  # a pause saves
         game.browser.wait_for("return window.sculpture.savesSettled()", what="the save to settle")
-        # Another page of the same site: the game is gone, its save is in storage.
-        game.browser.open(context.url + "sculpture-idle.js")
-        done = game.browser.run_async("""
-            var done = arguments[arguments.length - 1];
-            var request = indexedDB.open('/data');
-            request.onsuccess = function () {
-              var db = request.result, store = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
-              var get = store.get('/data/data');
-              get.onsuccess = function () {
-                var entry = get.result;
-                if (!entry) { done('no saved data file'); return; }
-                entry.contents = new TextEncoder().encode('{"SculptureParts": [1, oops');
-                // Newer than anything the game wrote on its way out.
-                entry.timestamp = new Date(Date.now() + 3600 * 1000);
-                store.put(entry, '/data/data').onsuccess = function () { db.close(); done('ok'); };
-              };
-            };
-            request.onerror = function () { done(String(request.error)); };""")
+        done = edit_saved_file(game, "/data/data", '{"SculptureParts": [1, oops')
         check(done == "ok", f"could not damage the save: {done}")
-        game.console()
-        game.console_lines = []  # the helper page's own (a missing icon) are not the game's
         state = game.start_game()
         check(state["sculpture"]["parts"] == [], f"a damaged save gave parts {state['sculpture']['parts']}")
         files, deadline = {}, time.time() + 10
@@ -709,6 +715,58 @@ def sound_starts_at_the_first_touch(context):
         heard = game.browser.wait_for("return window.heard.length ? window.heard : null", timeout=10,
                                       what="the purchase to be heard")
         check(heard[0] < 0.4, f"the first sound came {heard[0]:.2f} s after the sound started")
+        game.expect_no_console_errors()
+
+
+VIBRATIONS = """
+    window.vibrations = [];
+    if (navigator.vibrate) {
+      var vibrate = navigator.vibrate.bind(navigator);
+      navigator.vibrate = function (pattern) { window.vibrations.push(pattern); return vibrate(pattern); };
+    }"""
+
+
+@test
+def vibration_follows_the_setting(context):
+    with Game.phone(context) as game:
+        game.browser.before_each_page(VIBRATIONS)
+        game.start_game()
+
+        def felt(action):
+            before = game.browser.run("return window.vibrations.length")
+            action()
+            return game.browser.run("return window.vibrations.slice(arguments[0])", before)
+
+        short = felt(lambda: buy_a_part(game))
+        check(len(short) == 1 and 0 < short[0] <= 30, f"a purchase vibrated {short}")
+        # Rich enough to merge: a saved game with a million coins.
+        game.browser.close_tab_and_return(game.browser.new_tab())  # a pause saves
+        game.browser.wait_for("return window.sculpture.savesSettled()", what="the save to settle")
+        prefs = json.loads(game.saved_files()["/data/prefs.json"])
+        prefs["Coins"] = "1000000"
+        check(edit_saved_file(game, "/data/prefs.json", json.dumps(prefs)) == "ok", "could not give the save coins")
+        state = game.start_game()
+        for _ in range(4):
+            if state["sculpture"]["canMerge"]:
+                break
+            state = buy_a_part(game)
+        check(state["sculpture"]["canMerge"], f"nothing to merge: {state['sculpture']}")
+
+        def merge():
+            game.click(game.locate("BuyMerge"))
+            game.wait_dump(lambda d: len(d["sculpture"]["parts"]) < len(state["sculpture"]["parts"])
+                           and not d["sculpture"]["merging"], "the merge to end")
+
+        merged = felt(merge)
+        check(len(merged) == 2 and merged[1] > merged[0] == short[0],
+              f"a merge vibrated {merged}: a purchase's pulse, then a longer one as the parts meet")
+        # Vibration off in the settings: nothing more.
+        game.click(game.locate("SettingsButton"))
+        game.click(game.browser.wait_for("return window.sculpture.locate('VibroButton')", timeout=10,
+                                         what="the settings panel"))
+        game.click(game.locate("SettingsButton"))
+        off = felt(lambda: (buy_a_part(game), game.click(game.dump()["sculpture"]["screenPoint"]), time.sleep(0.5)))
+        check(off == [], f"with vibration off the game vibrated {off}")
         game.expect_no_console_errors()
 
 

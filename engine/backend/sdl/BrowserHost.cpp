@@ -9,6 +9,7 @@
 #include "engine/core/Automation.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/render/Camera.h"
 
 #include <emscripten.h>
@@ -30,6 +31,10 @@ EM_JS(void, sculpture_notify_ended, (), {
     if (Module.onGameEnded)
         Module.onGameEnded();
 });
+EM_JS(void, sculpture_vibrate, (unsigned milliseconds), {
+    if (Module.vibrate)
+        Module.vibrate(milliseconds);
+});
 
 namespace engine::sdl {
 
@@ -46,6 +51,7 @@ void BrowserFrame(void* context) {
     if (!screen.InteractiveFrame()) {
         emscripten_cancel_main_loop();
         screen.EndInteractive();
+        Haptics::SetBackend({});
         g_screen = nullptr;
         sculpture_notify_ended();
         return;
@@ -66,6 +72,8 @@ void BrowserFrame(void* context) {
 
 int RunInBrowser(ScreenBackend& screen) {
     g_screen = &screen;
+    // SDL finds no vibrator in a page; the browser's own (a phone's) is the page's to reach.
+    Haptics::SetBackend([](HapticImpact impact) { sculpture_vibrate(Haptics::Milliseconds(impact)); });
     screen.BeginInteractive();
     sculpture_notify_running();
     // Frames at the display's refresh. The call never returns: it unwinds the stack up to the

@@ -265,7 +265,9 @@ void ScreenBackend::OpenDevices() {
     haptics_ = std::make_unique<HapticRumble>();
     if (haptics_->Open()) {
         HapticRumble* rumble = haptics_.get();
-        Haptics::SetBackend([rumble] { rumble->Pulse(0.35f, 18); });
+        Haptics::SetBackend([rumble](HapticImpact impact) {
+            rumble->Pulse(impact == HapticImpact::Light ? 0.35f : 0.6f, Haptics::Milliseconds(impact));
+        });
     }
 }
 

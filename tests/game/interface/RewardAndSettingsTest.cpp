@@ -158,7 +158,9 @@ TEST_F(SettingsPanel, VibrationSwitchesHaptics) {
     EXPECT_EQ(vibro->overrideSprite, Sprites::Find("vibration_off"));
     EXPECT_EQ(settings->_vibroState->text, "Off");
     Haptics::LightImpact();
+    Haptics::MediumImpact();
     EXPECT_EQ(Haptics::LightImpactCount(), 0);
+    EXPECT_EQ(Haptics::MediumImpactCount(), 0);
 }
 
 TEST_F(SettingsPanel, SwitchOpensAndClosesThePanel) {

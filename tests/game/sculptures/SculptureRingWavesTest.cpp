@@ -5,6 +5,7 @@
 #include "content/builders/sculptures/RingTemplates.h"
 #include "content/builders/sculptures/Sculptures.h"
 #include "engine/core/GameObject.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -260,6 +261,7 @@ TEST_F(RingWaves, AMergeCollapsesTheGroupAndReLaysTheRingsBehindIt) {
         before.push_back(rings->Ring(i));
     int finished = 0;
     rings->OnMergeFinished.Add([&] { ++finished; });
+    const int felt = engine::Haptics::MediumImpactCount();
 
     ASSERT_TRUE(rings->StartMergingParts());
     EXPECT_TRUE(rings->IsMerging());
@@ -272,6 +274,7 @@ TEST_F(RingWaves, AMergeCollapsesTheGroupAndReLaysTheRingsBehindIt) {
     const float took = 6 * kDt + RunUntil([&] { return !rings->IsMerging(); }, 3.0f);
     EXPECT_NEAR(took, 0.9f, 0.1f);
     EXPECT_EQ(finished, 1);
+    EXPECT_EQ(engine::Haptics::MediumImpactCount(), felt + 1) << "the merge is felt once, as it ends";
 
     ASSERT_EQ(rings->PartsCount(), 4);
     const std::vector<RingPart*> after = {rings->Ring(0), rings->Ring(1), rings->Ring(2), rings->Ring(3)};
