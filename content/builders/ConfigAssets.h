@@ -25,7 +25,8 @@ GameConfigSO ReadGameConfig(const std::string& file);
 SculptureDataSO ReadSculptureData(const std::string& file);
 RingsScluptureDataSO ReadRingsSculptureData(const std::string& file);
 // Every field in its range: minAway from 0 up to the cap, capHours above 0 and at most a year,
-// rate from 0 to 1.
+// rate from 0 to 1, and to 0.5 while doubleWithVideo doubles it (coming back never pays more
+// than the sculpture earns with the game open).
 OfflineConfigSO ReadOfflineConfig(const std::string& file);
 // The same from a file's JSON already parsed; `file` names it in messages.
 GameConfigSO ReadGameConfig(const nlohmann::ordered_json& json, const std::string& file);

@@ -95,6 +95,9 @@ OfflineConfigSO ReadOfflineConfig(const Json& json, const std::string& file) {
         outOfRange("minAway", "must be 0 or more seconds and no more than capHours");
     if (!(config.rate >= 0.0f && config.rate <= 1.0f))
         outOfRange("rate", "must lie between 0 and 1 (the share of the resting income paid)");
+    // Coming back never pays more than staying: doubled, the share must still be whole at most.
+    if (config.doubleWithVideo && config.rate > 0.5f)
+        outOfRange("rate", "must be at most 0.5 while doubleWithVideo doubles it");
     return config;
 }
 

@@ -167,6 +167,12 @@ TEST_F(ConfigContent, OfflineEarningsAreReadAndCheckedFieldByField) {
         {"rate as text", [](Json& j) { j["rate"] = "0.3"; }, "\"rate\""},
         {"a rate above 1", [](Json& j) { j["rate"] = 1.5; }, "\"rate\": must lie between 0 and 1"},
         {"a negative rate", [](Json& j) { j["rate"] = -0.1; }, "\"rate\""},
+        {"doubled past a whole",
+         [](Json& j) {
+             j["rate"] = 0.6;
+             j["doubleWithVideo"] = true;
+         },
+         "\"rate\": must be at most 0.5 while doubleWithVideo"},
         {"no hours", [](Json& j) { j["capHours"] = 0; }, "\"capHours\": must be above 0"},
         {"more than a year", [](Json& j) { j["capHours"] = 9000; }, "\"capHours\""},
         {"a negative wait", [](Json& j) { j["minAway"] = -1; }, "\"minAway\""},
