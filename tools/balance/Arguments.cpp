@@ -9,11 +9,25 @@ namespace {
 
 // The longest play time a run accepts: a day.
 constexpr double kMostSeconds = 24.0 * 3600.0;
+// The casual bot's limits: days, sessions a day (spread from 08:00 to 22:00), and a session
+// that ends before the next one begins.
+constexpr int kMostDays = 60;
+constexpr int kMostSessions = 24;
+
+bool WholeNumber(const std::string& text, int low, int high, int& into) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return false;
+    into = value;
+    return true;
+}
 
 } // namespace
 
 const char* Usage() {
-    return "usage: sculpture-balance [--strategy active|idle] [--time DURATION] [--seed N]\n"
+    return "usage: sculpture-balance [--strategy active|idle|casual] [--time DURATION] [--seed N]\n"
+           "                         [--days N] [--sessions N] [--session DURATION]\n"
            "                         [--svg FILE] [--json FILE] [--content DIR] [--set FILE.FIELD=VALUE "
            "...]\n"
            "                         [--data-dir DIR] [--log]\n"
@@ -24,6 +38,10 @@ const char* Usage() {
            "  --strategy active   taps 3 times a second; buys the next map, a merge, or the\n"
            "                      cheaper of a part and an income upgrade whenever it can (default)\n"
            "  --strategy idle     never taps; checks in once a minute and buys what it can\n"
+           "  --strategy casual   comes back --sessions times a day (default 3, from 08:00 to\n"
+           "                      22:00) for --session each (default 8m), over --days (default\n"
+           "                      10), and plays like the active bot; the welcome-back window pays\n"
+           "                      for each gap (doubled when a video is ready)\n"
            "  --time DURATION     play time from the game scene's first frame: 90s, 15m, 2h;\n"
            "                      a bare number is minutes (default 15m, at most 24h)\n"
            "  --seed N            seeds the game's random numbers and the ad network (default 1)\n"
@@ -96,10 +114,31 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
                 parsed.options.strategy = Strategy::Active;
             } else if (text == "idle") {
                 parsed.options.strategy = Strategy::Idle;
+            } else if (text == "casual") {
+                parsed.options.strategy = Strategy::Casual;
             } else {
-                parsed.error = "--strategy: expected active or idle, found \"" + text + "\"";
+                parsed.error = "--strategy: expected active, idle or casual, found \"" + text + "\"";
                 break;
             }
+        } else if (arg == "--days" || arg == "--sessions") {
+            if (!value(text))
+                break;
+            const bool days = arg == "--days";
+            const int most = days ? kMostDays : kMostSessions;
+            if (!WholeNumber(text, 1, most, days ? parsed.options.days : parsed.options.sessionsPerDay)) {
+                parsed.error = arg + ": expected a whole number from 1 to " + std::to_string(most) +
+                               ", found \"" + text + "\"";
+                break;
+            }
+        } else if (arg == "--session") {
+            if (!value(text))
+                break;
+            const double seconds = ParseDuration(text);
+            if (seconds <= 0) {
+                parsed.error = "--session: expected a play time above 0, such as 8m; found \"" + text + "\"";
+                break;
+            }
+            parsed.options.sessionSeconds = seconds;
         } else if (arg == "--time") {
             if (!value(text))
                 break;
@@ -144,6 +183,15 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
             parsed.error = "unknown option \"" + arg + "\"";
             break;
         }
+    }
+    if (parsed.error.empty()) {
+        // Each session ends (the loading screen included) a minute before the next begins.
+        const int n = parsed.options.sessionsPerDay;
+        const double apart = n > 1 ? 14.0 * 3600.0 / (n - 1) : 24.0 * 3600.0;
+        const double room = std::min(apart, 10.0 * 3600.0) - 60.0;
+        if (parsed.options.sessionSeconds > room)
+            parsed.error = "--session: " + std::to_string(n) + " sessions a day leave room for at most " +
+                           std::to_string(static_cast<int>(room / 60.0)) + " minutes each";
     }
     return parsed;
 }

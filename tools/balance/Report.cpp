@@ -23,6 +23,10 @@ constexpr double kLongestWait = 5.0 * 60.0;
 constexpr double kNoInterstitialBefore = 4.0 * 60.0;
 constexpr double kInterstitialGap = 150.0;
 constexpr int kInterstitialsPerHour = 24;
+// The pacing of a player who comes back a few times a day.
+constexpr int kCasualSecondMapDay = 1;
+constexpr int kCasualLastMapFirstDay = 3;
+constexpr int kCasualLastMapLastDay = 10;
 
 const char* UpgradeName(int type) {
     switch (type) {
@@ -95,6 +99,25 @@ std::string Coins(std::uint64_t amount) {
     return "$" + Tovalin::UI::Tools::UITools::ShrinkWorker(amount);
 }
 
+double WallClockAt(const Run& run, double playTime) {
+    const Visit* at = run.visits.empty() ? nullptr : &run.visits.front();
+    for (const Visit& v : run.visits)
+        if (v.start <= playTime)
+            at = &v;
+    return at ? at->clock + (playTime - at->start) : playTime;
+}
+
+int DayOf(double clock) {
+    return static_cast<int>(std::floor(clock / 86400.0)) + 1;
+}
+
+std::string DayAndHour(double clock) {
+    const auto minutes = static_cast<long long>(std::floor(std::fmod(std::max(clock, 0.0), 86400.0) / 60.0));
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "day %d %02lld:%02lld", DayOf(clock), minutes / 60, minutes % 60);
+    return buffer;
+}
+
 std::vector<Milestone> Milestones(const Run& run) {
     std::vector<Milestone> list;
     if (const Event* e = First(run, Event::Kind::Part))
@@ -105,12 +128,17 @@ std::vector<Milestone> Milestones(const Run& run) {
         list.push_back({e->time, "first merge", MapName(e->level) + ", " + Coins(e->cost)});
     double previousMap = 0;
     int interstitials = 0;
+    // Over many sessions, the ads would drown the table: the summary counts them.
+    const bool casual = run.options.strategy == Strategy::Casual;
     for (const Event& e : run.events) {
+        if (casual && (e.kind == Event::Kind::Interstitial || e.kind == Event::Kind::RewardedOffer))
+            continue;
         switch (e.kind) {
         case Event::Kind::Map:
-            list.push_back(
-                {e.time, MapName(e.level) + " bought",
-                 Coins(e.cost) + ", " + Clock(e.time - previousMap) + " on " + MapName(e.level - 1)});
+            list.push_back({e.time, MapName(e.level) + " bought",
+                            Coins(e.cost) + ", " + Clock(e.time - previousMap) + " on " +
+                                MapName(e.level - 1) +
+                                (casual ? ", " + DayAndHour(WallClockAt(run, e.time)) : "")});
             previousMap = e.time;
             break;
         case Event::Kind::Interstitial:
@@ -216,7 +244,38 @@ std::vector<MapSummary> MapSummaries(const Run& run) {
     return maps;
 }
 
+// The day (with its fraction) a map was bought on, if it was.
+std::optional<double> DayBought(const Run& run, int map) {
+    for (const Event& e : run.events)
+        if (e.kind == Event::Kind::Map && e.level + 1 == map)
+            return WallClockAt(run, e.time) / 86400.0 + 1.0;
+    return std::nullopt;
+}
+
+std::vector<Goal> CasualGoals(const Run& run) {
+    std::vector<Goal> goals;
+    const double lastDay = run.visits.empty() ? 0.0 : DayOf(run.visits.back().clock);
+    const auto byDay = [&](std::string id, int map, int firstDay, int lastAllowed, std::string what) {
+        const std::optional<double> day = DayBought(run, map);
+        Goal goal{std::move(what),
+                  day ? DayAndHour((*day - 1.0) * 86400.0) : "not reached",
+                  day && std::floor(*day) >= firstDay && std::floor(*day) <= lastAllowed,
+                  day || lastDay >= lastAllowed,
+                  std::move(id),
+                  day,
+                  "day"};
+        goals.push_back(std::move(goal));
+    };
+    byDay("casualMap2", 2, 1, kCasualSecondMapDay, "map 2 bought on day 1");
+    const int last = std::max(run.mapCount, 2);
+    byDay("casualLastMap", last, kCasualLastMapFirstDay, kCasualLastMapLastDay,
+          "the last map (map " + std::to_string(last) + ") bought between day 3 and day 10");
+    return goals;
+}
+
 std::vector<Goal> Goals(const Run& run) {
+    if (run.options.strategy == Strategy::Casual)
+        return CasualGoals(run);
     std::vector<Goal> goals;
     // A goal of reaching something by a time is missed, not open, once the run has played past
     // that time without reaching it.
@@ -295,13 +354,16 @@ std::vector<Goal> Goals(const Run& run) {
 }
 
 bool GoalsApply(const Run& run) {
-    return run.options.strategy == Strategy::Active;
+    return run.options.strategy != Strategy::Idle;
 }
 
 std::string MilestonesTable(const Run& run) {
     std::ostringstream out;
     out << "sculpture-balance: " << StrategyName(run.options.strategy) << " bot, seed " << run.options.seed
         << ", " << Clock(run.options.playSeconds) << " of play";
+    if (run.options.strategy == Strategy::Casual)
+        out << " in " << run.options.days << " days of " << run.options.sessionsPerDay << " sessions of "
+            << Clock(run.options.sessionSeconds);
     if (run.gameSceneAt >= 0)
         out << " (the game scene appeared " << Seconds(run.gameSceneAt) << " after launch)";
     out << "\n\n";
@@ -351,8 +413,26 @@ std::string MilestonesTable(const Run& run) {
             out << "\n";
         }
     }
+    if (run.options.strategy == Strategy::Casual) {
+        out << "\n  " << Pad("session", 9) << Pad("launched", 14) << Pad("away", 10)
+            << Pad("welcome back", 20) << "map at the end\n";
+        int previousLevel = 0;
+        for (std::size_t i = 0; i < run.visits.size(); ++i) {
+            const Visit& v = run.visits[i];
+            int level = previousLevel;
+            for (const Sample& sample : run.samples)
+                if (sample.time <= v.end)
+                    level = sample.level;
+            previousLevel = level;
+            out << "  " << Pad(std::to_string(i + 1), 9) << Pad(DayAndHour(v.clock), 14)
+                << Pad(v.collected ? Clock(static_cast<double>(v.away)) : "", 10)
+                << Pad(v.collected ? "+" + Coins(v.collected) + (v.doubled ? " (x2)" : "") : "", 20)
+                << MapName(level) << "\n";
+        }
+    }
     if (GoalsApply(run)) {
-        out << "\n  goals of an active first session:\n";
+        out << (run.options.strategy == Strategy::Casual ? "\n  goals of a casual player:\n"
+                                                         : "\n  goals of an active first session:\n");
         for (const Goal& g : Goals(run))
             out << "  "
                 << (g.met       ? "  ok    "

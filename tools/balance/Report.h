@@ -36,10 +36,15 @@ struct Goal {
     std::string unit = "s";
 };
 
-// The pacing goals of an active player's first session.
+// The pacing goals of an active player's first session, or of the casual bot's days.
 std::vector<Goal> Goals(const Run& run);
 // Whether the run's bot is held to those goals (the figures are measured for every bot).
 bool GoalsApply(const Run& run);
+
+// The wall clock at a moment of play, in seconds since midnight of day 1 (the casual bot's
+// gaps between sessions count), and as "day 2 15:04".
+double WallClockAt(const Run& run, double playTime);
+std::string DayAndHour(double clock);
 
 // Seconds of play at which each map past the first was bought, in order.
 std::vector<double> MapTimes(const Run& run);

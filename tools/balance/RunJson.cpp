@@ -50,10 +50,25 @@ std::string RunJson(const Run& run, const std::vector<Override>& overrides) {
     for (const Event& e : run.events) {
         if (e.kind != Event::Kind::Map)
             continue;
-        doc["maps"].push_back(
-            {{"map", e.level + 1}, {"boughtAt", e.time}, {"took", e.time - previous}, {"cost", e.cost}});
+        doc["maps"].push_back({{"map", e.level + 1},
+                               {"boughtAt", e.time},
+                               {"took", e.time - previous},
+                               {"cost", e.cost},
+                               {"clock", WallClockAt(run, e.time)}});
         previous = e.time;
     }
+
+    // Each launch: its day, the wall clock at it (seconds since midnight of day 1), its play
+    // and what the welcome-back window paid.
+    doc["visits"] = Json::array();
+    for (const Visit& v : run.visits)
+        doc["visits"].push_back({{"day", v.day},
+                                 {"clock", v.clock},
+                                 {"start", v.start},
+                                 {"end", v.end},
+                                 {"away", v.away},
+                                 {"collected", v.collected},
+                                 {"doubled", v.doubled}});
 
     Json& goals = doc["goals"];
     goals["apply"] = GoalsApply(run);

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/core/WallClock.h"
 #include "engine/files/ScratchFolder.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -19,18 +20,23 @@
 #include "game/economy/ChangeLevelButton.h"
 #include "game/economy/LevelsManager.h"
 #include "game/economy/MoneyManager.h"
+#include "game/economy/OfflineEarnings.h"
 #include "game/economy/UpgradesItem.h"
 #include "game/economy/UpgradesWindow.h"
 #include "game/foundation/Saves.h"
 #include "game/interface/GameWindow.h"
 #include "game/interface/RwButton.h"
+#include "game/interface/WelcomeBack.h"
 #include "game/sculptures/SculptureCore.h"
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+
+#include <nlohmann/json.hpp>
 
 namespace balance {
 
@@ -50,13 +56,24 @@ constexpr int kCheckInLimit = 20 * kFramesPerSecond;
 constexpr int kLoadingLimit = 120 * kFramesPerSecond;
 // The income rate is the coins paid over this many samples (seconds).
 constexpr std::size_t kRateWindow = 10;
+// How long a bot waits for the welcome-back window to make up its mind, for a video to be
+// ready for its x2, and for that video's flow to end.
+constexpr int kWelcomeDecision = kFramesPerSecond;
+constexpr int kWelcomeVideoWait = 2 * kFramesPerSecond;
+constexpr int kWelcomeVideoLimit = 60 * kFramesPerSecond;
+// Day 1 of a new player, at midnight (UTC); the casual bot's waking day.
+constexpr const char* kDayOne = "2027-01-04T00:00:00Z";
+constexpr double kFirstSessionHour = 8.0;
+constexpr double kLastSessionHour = 22.0;
 
 // One bot's game: the engine driven frame by frame, the game's broadcasts recorded.
 class Session {
 public:
-    Session(const Options& options, Run& run) : options_(options), run_(run) {}
+    // `visit` is this launch's record; its `start` is the play time so far.
+    Session(const Options& options, Run& run, Visit& visit) : options_(options), run_(run), visit_(visit) {}
 
-    void Play();
+    // Launches the game, plays `seconds` from the game scene's first frame and quits.
+    void Play(double seconds);
 
 private:
     // --- driving ---
@@ -65,6 +82,8 @@ private:
     bool Click(std::string_view name);
     void TapSculpture();
     bool WaitForGameScene();
+    // Collects the welcome-back window if it shows: with the video when one is ready.
+    void CollectWelcome();
 
     // --- the bots ---
     void PlayActive(std::int64_t endFrame);
@@ -84,8 +103,13 @@ private:
 
     const Options& options_;
     Run& run_;
+    Visit& visit_;
     engine::HeadlessBackend backend_;
+    std::int64_t launchFrame_ = 0;
     std::int64_t gameFrame_ = -1;
+    // What the welcome-back window owed before this frame: the rise of the balance once it is
+    // 0 is the collect, not income.
+    std::uint64_t owedSeen_ = 0;
     // Set once onFrame has asked for the end.
     bool stopped_ = false;
 
@@ -102,7 +126,7 @@ private:
 };
 
 double Session::PlayTime() const {
-    return static_cast<double>(run_.frames - gameFrame_) / kFramesPerSecond;
+    return visit_.start + static_cast<double>(run_.frames - gameFrame_) / kFramesPerSecond;
 }
 
 void Session::Frame() {
@@ -110,6 +134,7 @@ void Session::Frame() {
     ++run_.frames;
     settingMoney_ = false;
     pendingSpend_ = 0;
+    owedSeen_ = OfflineEarnings::Current().amount;
     if (gameFrame_ < 0)
         return;
     Watch();
@@ -126,6 +151,8 @@ void Session::Frame() {
         if (back > 0)
             sample.incomePerSecond =
                 static_cast<double>(earnedBySecond_[n - 1] - earnedBySecond_[n - 1 - back]) / back;
+        else if (!run_.samples.empty())
+            sample.incomePerSecond = run_.samples.back().incomePerSecond; // a session's first second
         if (SculptureCore* sculpture = SculptureCore::Instance())
             sample.parts = sculpture->GetPartsLevels();
         run_.samples.push_back(std::move(sample));
@@ -159,10 +186,11 @@ void Session::TapSculpture() {
 }
 
 bool Session::WaitForGameScene() {
-    while (run_.frames < kLoadingLimit) {
+    while (run_.frames - launchFrame_ < kLoadingLimit) {
         if (engine::SceneManager::GetActiveScene().name == "Game") {
             gameFrame_ = run_.frames;
-            run_.gameSceneAt = static_cast<double>(run_.frames) / kFramesPerSecond;
+            if (run_.gameSceneAt < 0)
+                run_.gameSceneAt = static_cast<double>(run_.frames - launchFrame_) / kFramesPerSecond;
             Subscribe();
             return true;
         }
@@ -190,6 +218,7 @@ void Session::Subscribe() {
             items_[index] = engine::Ref<UpgradesItem>(item);
     }
     nextMap_ = window->_nextMapButton;
+    run_.mapCount = static_cast<int>(levels->Levels().size());
     lastCoins_ = Saves::CoinsOnLevel();
     // The game gives a new player the first part's price in the scene's first frame.
     settingMoney_ = true;
@@ -202,7 +231,11 @@ void Session::Subscribe() {
     });
     money->OnMoneyChange.Add(money, [this] {
         const std::uint64_t coins = Saves::CoinsOnLevel();
-        if (coins < lastCoins_) {
+        if (owedSeen_ > 0 && OfflineEarnings::Current().amount == 0 && coins > lastCoins_) {
+            visit_.collected = coins - lastCoins_;
+            visit_.doubled = visit_.collected > owedSeen_;
+            owedSeen_ = 0;
+        } else if (coins < lastCoins_) {
             pendingSpend_ += lastCoins_ - coins;
         } else if (coins > lastCoins_ && !settingMoney_) {
             run_.earned += coins - lastCoins_;
@@ -327,19 +360,47 @@ void Session::PlayIdle(std::int64_t endFrame) {
     }
 }
 
-void Session::Play() {
+void Session::CollectWelcome() {
+    // The scene-start steps run in the first frame; the window may wait for the sculpture's.
+    Frame();
+    for (int i = 0; i < kWelcomeDecision && WelcomeBack::HoldsHints() && !WelcomeBack::Instance()->IsOpen();
+         ++i)
+        Frame();
+    const WelcomeBack* window = WelcomeBack::Instance();
+    if (!window || !window->IsOpen())
+        return;
+    visit_.away = OfflineEarnings::Current().awaySeconds;
+    // The video button is there once the window has laid it out, a frame after a video is ready.
+    const auto offered = [window] {
+        const engine::Button* button = window->_doubleButton.Get();
+        return window->DoubleOffered() && button && button->gameObject()->activeInHierarchy();
+    };
+    for (int i = 0; i < kWelcomeVideoWait && !offered(); ++i)
+        Frame();
+    if (offered() && Click("WelcomeDouble"))
+        for (int i = 0; i < kWelcomeVideoLimit && window->IsOpen(); ++i)
+            if (!HandleAd())
+                Frame();
+    if (window->IsOpen())
+        Click("WelcomeCollect");
+}
+
+void Session::Play(double seconds) {
     engine::Application::isPlaying = true;
     engine::Screen::width = options_.screenWidth;
     engine::Screen::height = options_.screenHeight;
     engine::PlayerPrefs::Load();
     engine::SceneManager::LoadScene(0);
+    launchFrame_ = run_.frames;
     if (WaitForGameScene() && run_.error.empty()) {
+        CollectWelcome();
         const auto endFrame =
-            gameFrame_ + static_cast<std::int64_t>(std::llround(options_.playSeconds * kFramesPerSecond));
-        if (options_.strategy == Strategy::Active)
-            PlayActive(endFrame);
-        else
+            gameFrame_ + static_cast<std::int64_t>(std::llround(seconds * kFramesPerSecond));
+        if (options_.strategy == Strategy::Idle)
             PlayIdle(endFrame);
+        else
+            PlayActive(endFrame);
+        visit_.end = PlayTime();
     }
     engine::Engine::Quit();
     // After the quit, which saves the sculpture's parts into the current level's record.
@@ -391,10 +452,58 @@ bool CopyStartingSave(const Options& options, const std::string& dataDir, std::s
     return true;
 }
 
+using engine::WallClock;
+
+// The moment the save in `dataDir` was made, if it says.
+std::optional<WallClock::TimePoint> SavedAt(const std::string& dataDir) {
+    std::ifstream in(dataDir + "/prefs.json");
+    const nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+    const auto stamp = prefs.is_object() ? prefs.find(std::string(OfflineEarnings::StampKey)) : prefs.end();
+    if (stamp == prefs.end() || !stamp->is_string())
+        return std::nullopt;
+    return WallClock::ParseUtc(stamp->get<std::string>());
+}
+
+// When each launch happens, in seconds since midnight of day 1: one for the active and idle
+// bots, the casual bot's sessions spread evenly over its waking day.
+std::vector<Visit> Schedule(const Options& options, double firstClock) {
+    if (options.strategy != Strategy::Casual)
+        return {Visit{1, firstClock}};
+    std::vector<Visit> visits;
+    const int n = options.sessionsPerDay;
+    for (int day = 1; day <= options.days; ++day)
+        for (int k = 0; k < n; ++k) {
+            const double hour =
+                kFirstSessionHour + (n > 1 ? (kLastSessionHour - kFirstSessionHour) * k / (n - 1) : 0.0);
+            visits.push_back({day, (day - 1) * 86400.0 + hour * 3600.0});
+        }
+    return visits;
+}
+
+// Each launch after the first: the game as a fresh process finds it, from what is on disk.
+void Relaunch(const Options& options, const std::string& dataDir, std::size_t launch) {
+    engine::Engine::Reset();
+    engine::PlayerPrefs::Clear();
+    engine::Application::ClearQuitRequest();
+    engine::Application::persistentDataPath = dataDir;
+    content::RegisterAll(options.contentDir.empty() ? std::string(SCULPTURE_SOURCE_CONTENT_DIR)
+                                                    : options.contentDir);
+    engine::ads::AdNetworkConfig network = engine::ads::AdNetwork::config();
+    network.seed += launch;
+    engine::ads::AdNetwork::Configure(network);
+}
+
 } // namespace
 
 const char* StrategyName(Strategy strategy) {
-    return strategy == Strategy::Active ? "active" : "idle";
+    switch (strategy) {
+    case Strategy::Active:
+        return "active";
+    case Strategy::Idle:
+        return "idle";
+    default:
+        return "casual";
+    }
 }
 
 Run Simulate(const Options& options) {
@@ -427,8 +536,27 @@ Run Simulate(const Options& options) {
         engine::ads::AdNetworkConfig network = engine::ads::AdNetwork::config();
         network.seed ^= options.seed * 0x9E3779B97F4A7C15ull;
         engine::ads::AdNetwork::Configure(network);
-        Session session(options, run);
-        session.Play();
+        const WallClock::TimePoint dayOne = *WallClock::ParseUtc(kDayOne);
+        const std::optional<WallClock::TimePoint> saved =
+            options.startFrom.empty() ? std::nullopt : SavedAt(dataDir);
+        const WallClock::TimePoint launch =
+            options.launchAt
+                ? *options.launchAt
+                : saved.value_or(dayOne + std::chrono::hours(static_cast<int>(kFirstSessionHour)));
+        const double firstClock = std::chrono::duration<double>(launch - dayOne).count();
+        if (options.strategy == Strategy::Casual)
+            run.options.playSeconds = options.days * options.sessionsPerDay * options.sessionSeconds;
+        std::vector<Visit> visits = Schedule(options, firstClock);
+        for (std::size_t i = 0; i < visits.size() && run.error.empty(); ++i) {
+            if (i > 0)
+                Relaunch(options, dataDir, i);
+            Visit& visit = run.visits.emplace_back(visits[i]);
+            visit.start = i > 0 ? run.visits[i - 1].end : 0.0;
+            WallClock::StartAt(dayOne + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                            std::chrono::duration<double>(visit.clock)));
+            Session session(options, run, visit);
+            session.Play(options.strategy == Strategy::Casual ? options.sessionSeconds : options.playSeconds);
+        }
     } catch (const content::ContentError& e) {
         run.error = e.what();
     }

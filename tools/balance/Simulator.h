@@ -15,25 +15,43 @@
 //   ad as soon as it can be closed.
 // - idle: never taps; checks in once a minute (at 0:00, 1:00, …), closes the ad on screen and
 //   buys as above until nothing more is affordable.
+// - casual: comes back a few times a day for a few minutes and plays like the active bot; the
+//   game is quit after each session and launched again at the next, the wall clock set to the
+//   session's time, so that the welcome-back window pays for each gap.
+// Every bot collects the welcome-back window when it shows: doubled with the video when one is
+// ready within two seconds, else with Collect.
 // A bot buys only what the interface lets a player buy (interactable buttons), so prices,
 // limits and rewards are the game's own. It never takes a rewarded video.
 //
 // A run starts from a fresh data folder (the first session of a new player), or from a copy of
-// a saved one (startFrom), and is a pure function of its options: the engine's random numbers and the
-// simulated ad network are seeded from `seed`, and time is the virtual clock's.
+// a saved one (startFrom), and is a pure function of its options: the engine's random numbers
+// and the simulated ad network are seeded from `seed`, time is the virtual clock's, and the wall
+// clock the game reads is set (launchAt).
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace balance {
 
-enum class Strategy { Active, Idle };
+enum class Strategy { Active, Idle, Casual };
 
 struct Options {
     Strategy strategy = Strategy::Active;
-    // Play time to simulate, counted from the game scene's first frame.
+    // Play time to simulate, counted from the game scene's first frame. The casual bot plays
+    // days x sessionsPerDay x sessionSeconds instead.
     double playSeconds = 15.0 * 60.0;
+    // The casual bot: days played, sessions a day (spread from 08:00 to 22:00) and the play of
+    // each, from its game scene's first frame.
+    int days = 10;
+    int sessionsPerDay = 3;
+    double sessionSeconds = 8.0 * 60.0;
+    // The wall clock at the launch (the active and idle bots; the casual bot keeps its own
+    // schedule from day 1). Unset: for a new player 08:00 of day 1 (2027-01-04, UTC); from a
+    // save, the moment that save was made, so that no time has passed.
+    std::optional<std::chrono::system_clock::time_point> launchAt;
     std::uint64_t seed = 1;
     // The content folder; empty means the shipped one.
     std::string contentDir;
@@ -75,6 +93,22 @@ struct Event {
     std::uint64_t cost = 0;
 };
 
+// One launch of the game, from its game scene's first frame to the quit.
+struct Visit {
+    // The day (1 for the first) and the wall clock at the launch, in seconds since midnight of
+    // day 1.
+    int day = 1;
+    double clock = 0;
+    // Seconds of play (over all sessions) at its start and end.
+    double start = 0;
+    double end = 0;
+    // What the welcome-back window paid on this launch: the time away it was for (seconds), the
+    // coins, and whether the video doubled them. Zero when it did not show.
+    std::int64_t away = 0;
+    std::uint64_t collected = 0;
+    bool doubled = false;
+};
+
 // The state once a second of play.
 struct Sample {
     double time = 0;
@@ -95,8 +129,12 @@ struct Run {
     double firstIncome = -1;
     // The coins of that first payment.
     std::uint64_t firstIncomeAmount = 0;
-    // Every coin the sculptures paid.
+    // Every coin the sculptures paid (not the welcome-back window's).
     std::uint64_t earned = 0;
+    // Every launch played, in order (one for the active and idle bots).
+    std::vector<Visit> visits;
+    // The number of maps the content has.
+    int mapCount = 0;
     std::vector<Event> events;
     std::vector<Sample> samples;
     // Frames run, the loading scene's included.

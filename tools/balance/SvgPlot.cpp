@@ -29,6 +29,7 @@ constexpr const char* kMergeColour = "#9b59e0";
 constexpr const char* kMapColour = "#3a86ff";
 constexpr const char* kInterColour = "#e63946";
 constexpr const char* kOfferColour = "#f4845f";
+constexpr const char* kSessionColour = "#8d99ae";
 // Part levels 1, 2, 3, …: cool to warm, the last repeating.
 constexpr std::array<const char*, 10> kLevelColours = {"#dce6f2", "#a9c6e8", "#74a5dc", "#4f86c6", "#7b5cff",
                                                        "#b04fd9", "#e0559b", "#f2784b", "#f5a623", "#ffd23f"};
@@ -191,6 +192,21 @@ void Marks(std::ostringstream& out, const Run& run, const Canvas& c) {
     }
 }
 
+// The casual bot's launches: a line where each session begins, the day named at its first.
+void Sessions(std::ostringstream& out, const Run& run, const Canvas& c) {
+    int day = 0;
+    for (const Visit& v : run.visits) {
+        const double x = c.X(v.start);
+        Line(out, x, kMoneyTop, x, kPartsBottom, kSessionColour,
+             " stroke-width=\"1\" stroke-dasharray=\"2 3\"");
+        if (v.day != day) {
+            day = v.day;
+            Text(out, x + 3, kMoneyBottom - 6, "day " + std::to_string(day), "start",
+                 " font-size=\"11\" fill=\"#5c677d\"");
+        }
+    }
+}
+
 using Key = std::pair<const char*, const char*>;
 
 void Keys(std::ostringstream& out, double x, double y, std::initializer_list<Key> keys) {
@@ -215,9 +231,13 @@ std::string SvgPlot(const Run& run) {
         << "\" viewBox=\"0 0 " << kWidth << " " << kHeight
         << "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"13\" fill=\"#333333\">\n";
     out << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    const std::string days = run.options.strategy == Strategy::Casual
+                                 ? " in " + std::to_string(run.options.days) + " days of " +
+                                       std::to_string(run.options.sessionsPerDay) + " sessions"
+                                 : "";
     Text(out, kLeft, 30,
          std::string(StrategyName(run.options.strategy)) + " bot, seed " + std::to_string(run.options.seed) +
-             ", " + Clock(run.options.playSeconds) + " of play",
+             ", " + Clock(run.options.playSeconds) + " of play" + days,
          "start", " font-size=\"18\" font-weight=\"bold\"");
     Text(out, kLeft, kMoneyTop - 8, "coins and income per second (log scale)", "start",
          " font-weight=\"bold\"");
@@ -228,6 +248,8 @@ std::string SvgPlot(const Run& run) {
         out, run, c, [](const Sample& s) { return s.incomePerSecond; }, kIncomeColour);
     PartLevels(out, run, c);
     Marks(out, run, c);
+    if (run.visits.size() > 1)
+        Sessions(out, run, c);
     Keys(out, kLeft + 360, kMoneyTop - 8,
          {{kCoinsColour, "coins on the current map"}, {kIncomeColour, "income per second"}});
     Keys(out, kLeft, kHeight - 20,
@@ -237,6 +259,8 @@ std::string SvgPlot(const Run& run) {
           {kMapColour, "map bought"},
           {kInterColour, "interstitial"},
           {kOfferColour, "rewarded offer"}});
+    if (run.visits.size() > 1)
+        Keys(out, kLeft + 760, kMoneyTop - 8, {{kSessionColour, "session"}});
     out << "</svg>\n";
     return out.str();
 }

@@ -6,6 +6,8 @@
 #include "tests/support/ContentFiles.h"
 #include "tests/support/EngineTest.h"
 
+#include "engine/core/WallClock.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -241,6 +243,123 @@ TEST_F(SimulatorTest, GoalsJudgeMapPacingAndAdSpacing) {
     }
 }
 
+// The casual bot quits after each session and comes back hours later on the wall clock: the
+// welcome-back window pays each gap, and what the bot records is what the game reported.
+TEST_F(SimulatorTest, TheCasualBotComesBackAndIsPaidForEachGap) {
+    balance::Options options = Short(balance::Strategy::Casual, 0);
+    options.days = 1;
+    options.sessionSeconds = 90;
+    options.dataDir = TempDir() + "/data";
+    const balance::Run run = balance::Simulate(options);
+    ASSERT_EQ(run.error, "");
+    EXPECT_DOUBLE_EQ(run.options.playSeconds, 3 * 90.0);
+    ASSERT_EQ(run.visits.size(), 3u);
+    std::vector<std::string> launched;
+    for (const balance::Visit& v : run.visits)
+        launched.push_back(balance::DayAndHour(v.clock));
+    EXPECT_EQ(launched, (std::vector<std::string>{"day 1 08:00", "day 1 15:00", "day 1 22:00"}));
+    EXPECT_EQ(run.visits[0].collected, 0u) << "a new player has been away from nothing";
+    std::vector<Json> collects;
+    std::ifstream in(options.dataDir + "/analytics.jsonl");
+    for (std::string line; std::getline(in, line);)
+        if (const Json event = Json::parse(line); event["event"] == "offline_collected")
+            collects.push_back(event["properties"]);
+    ASSERT_EQ(collects.size(), 2u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        const balance::Visit& v = run.visits[i];
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(v.start, run.visits[i - 1].end, 1e-9);
+        EXPECT_NEAR(v.end - v.start, 90.0, 0.1);
+        // Seven hours less the last session and the loading screen.
+        EXPECT_NEAR(static_cast<double>(v.away), 7 * 3600 - 90, 10);
+        EXPECT_GT(v.collected, 0u);
+        EXPECT_EQ(collects[i - 1]["amount"], std::to_string(v.collected));
+        EXPECT_EQ(collects[i - 1]["doubled"], v.doubled ? 1 : 0);
+    }
+    const std::string table = balance::MilestonesTable(run);
+    EXPECT_NE(table.find("day 1 15:00"), std::string::npos) << table;
+    EXPECT_NE(table.find("goals of a casual player"), std::string::npos) << table;
+    EXPECT_EQ(table.find("interstitial 1"), std::string::npos) << "counted, not listed";
+    EXPECT_NE(balance::SvgPlot(run).find("day 1"), std::string::npos);
+}
+
+// What the window pays for a stretch away never passes what the same sculpture earns when the
+// game stays open that long and nobody taps, on a ring map and on a medusa map.
+TEST_F(SimulatorTest, OfflineEarningsStayBelowWhatTheIdleSculptureEarns) {
+    for (const double played : {180.0, 13 * 60.0}) {
+        SCOPED_TRACE(played);
+        balance::Options grow = Short(balance::Strategy::Active, played);
+        grow.dataDir = TempDir() + "/grown-" + std::to_string(static_cast<int>(played));
+        ASSERT_EQ(balance::Simulate(grow).error, "");
+
+        balance::Options open = Short(balance::Strategy::Idle, 600);
+        open.startFrom = grow.dataDir;
+        open.buy = false;
+        const balance::Run idle = balance::Simulate(open);
+        ASSERT_EQ(idle.error, "");
+        ASSERT_EQ(idle.visits.at(0).collected, 0u) << "no time passed since the save";
+        const double perSecondOpen = static_cast<double>(idle.earned) / 600.0;
+
+        balance::Options away = open;
+        away.playSeconds = 5;
+        std::ifstream prefs(grow.dataDir + "/prefs.json");
+        const auto stamp = engine::WallClock::ParseUtc(Json::parse(prefs)["LastSaveTime"].get<std::string>());
+        ASSERT_TRUE(stamp);
+        away.launchAt = *stamp + std::chrono::seconds(600);
+        const balance::Run back = balance::Simulate(away);
+        ASSERT_EQ(back.error, "");
+        const balance::Visit& visit = back.visits.at(0);
+        ASSERT_GT(visit.collected, 0u);
+        const double perSecondAway = static_cast<double>(visit.collected) / static_cast<double>(visit.away);
+        RecordProperty("open " + std::to_string(played), std::to_string(perSecondOpen));
+        RecordProperty("away " + std::to_string(played), std::to_string(perSecondAway));
+        EXPECT_LE(perSecondAway, perSecondOpen);
+        EXPECT_GT(perSecondAway, 0.0);
+    }
+}
+
+TEST_F(SimulatorTest, CasualGoalsJudgeTheDaysOfTheSecondAndTheLastMap) {
+    struct Case {
+        const char* what;
+        double map2Clock, lastMapClock; // seconds since midnight of day 1; < 0: not bought
+        double lastSession;
+        bool map2Met, lastMet, lastReached;
+    } cases[] = {
+        {"on time", 15 * 3600.0, 4 * 86400.0 + 8 * 3600.0, 9 * 86400.0, true, true, true},
+        {"map 2 on day 2", 86400.0 + 8 * 3600.0, 4 * 86400.0, 9 * 86400.0, false, true, true},
+        {"the last map too soon", 15 * 3600.0, 86400.0 + 22 * 3600.0, 9 * 86400.0, true, false, true},
+        {"the last map too late", 15 * 3600.0, 10 * 86400.0 + 8 * 3600.0, 11 * 86400.0, true, false, true},
+        {"not yet, day 5", 15 * 3600.0, -1, 4 * 86400.0, true, false, false},
+        {"never, by day 10", 15 * 3600.0, -1, 9 * 86400.0 + 22 * 3600.0, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        balance::Run run;
+        run.options.strategy = balance::Strategy::Casual;
+        run.mapCount = 6;
+        // One play second a day keeps the arithmetic plain: play time t is day t's 00:00.
+        for (int day = 0; day <= static_cast<int>(c.lastSession / 86400.0); ++day)
+            run.visits.push_back({day + 1, day * 86400.0, static_cast<double>(day), day + 1.0});
+        const auto buy = [&](int map, double clock) {
+            Event e;
+            e.kind = Event::Kind::Map;
+            e.level = map - 1;
+            const int day = static_cast<int>(clock / 86400.0);
+            e.time = day + (clock - day * 86400.0) / 86400.0;
+            run.events.push_back(e);
+        };
+        buy(2, c.map2Clock);
+        if (c.lastMapClock >= 0)
+            buy(6, c.lastMapClock);
+        std::map<std::string, balance::Goal> goals;
+        for (const balance::Goal& g : balance::Goals(run))
+            goals[g.id] = g;
+        EXPECT_EQ(goals["casualMap2"].met, c.map2Met);
+        EXPECT_EQ(goals["casualLastMap"].met, c.lastMet);
+        EXPECT_EQ(goals["casualLastMap"].reached, c.lastReached);
+    }
+}
+
 TEST(BalanceArgumentsTest, ReadsPlayTimesAndRefusesBadOptions) {
     EXPECT_DOUBLE_EQ(balance::ParseDuration("90s"), 90);
     EXPECT_DOUBLE_EQ(balance::ParseDuration("15"), 900);
@@ -256,9 +375,31 @@ TEST(BalanceArgumentsTest, ReadsPlayTimesAndRefusesBadOptions) {
     EXPECT_EQ(good.options.seed, 9u);
     EXPECT_EQ(good.svgPath, "p.svg");
 
-    const std::vector<std::vector<std::string>> refused = {
-        {"--strategy", "lazy"}, {"--time", "0"}, {"--time", "25h"}, {"--seed", "-1"},
-        {"--seed", "1x"},       {"--svg"},       {"--frobnicate"}};
+    const balance::Arguments casual = balance::ParseArguments(
+        {"--strategy", "casual", "--days", "4", "--sessions", "5", "--session", "12m"});
+    EXPECT_EQ(casual.error, "");
+    EXPECT_EQ(casual.options.strategy, balance::Strategy::Casual);
+    EXPECT_EQ(casual.options.days, 4);
+    EXPECT_EQ(casual.options.sessionsPerDay, 5);
+    EXPECT_DOUBLE_EQ(casual.options.sessionSeconds, 720);
+    const balance::Arguments defaults = balance::ParseArguments({"--strategy", "casual"});
+    EXPECT_EQ(defaults.options.days, 10);
+    EXPECT_EQ(defaults.options.sessionsPerDay, 3);
+    EXPECT_DOUBLE_EQ(defaults.options.sessionSeconds, 480);
+
+    const std::vector<std::vector<std::string>> refused = {{"--strategy", "lazy"},
+                                                           {"--time", "0"},
+                                                           {"--time", "25h"},
+                                                           {"--seed", "-1"},
+                                                           {"--seed", "1x"},
+                                                           {"--svg"},
+                                                           {"--frobnicate"},
+                                                           {"--days", "0"},
+                                                           {"--days", "61"},
+                                                           {"--sessions", "25"},
+                                                           {"--session", "0"},
+                                                           {"--sessions", "3", "--session", "7h"},
+                                                           {"--sessions", "1", "--session", "10h"}};
     for (const auto& args : refused)
         EXPECT_NE(balance::ParseArguments(args).error, "") << args.front();
 }
