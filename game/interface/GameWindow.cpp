@@ -1,5 +1,6 @@
 #include "game/interface/GameWindow.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/pool/Pools.h"
 #include "engine/render/Camera.h"
@@ -42,8 +43,10 @@ void GameWindow::Start() {
     if (Saves::Level() == 0)
         StartRoutine(TutorialRoutine());
     InitMapButtons();
-    if (LevelsManager* levels = LevelsManager::Instance())
+    if (LevelsManager* levels = LevelsManager::Instance()) {
         levels->OnLevelChanged.Add(this, &GameWindow::HandleLevelChanged);
+        levels->OnNewLevelUnlocked.Add(this, &GameWindow::HandleNewLevelUnlocked);
+    }
 }
 
 void GameWindow::ShowConfetti() {
@@ -78,6 +81,10 @@ void GameWindow::ShowIncomeLabel(std::uint64_t value, const engine::Vector3& poi
     engine::GameObject* label = SpawnLabel(_incomeLabelTemplate, point);
     if (!label)
         return;
+    // A level-up is news; the income labels that keep coming are drawn under it.
+    std::erase_if(_levelUpLabels, [](const auto& l) { return !l || !l->activeSelf(); });
+    for (const auto& levelUp : _levelUpLabels)
+        levelUp->transform()->SetAsLastSibling();
     if (engine::Text* text = LabelText(label)) {
         text->text = _incomeText.Get(
             value, [](std::uint64_t v) { return "+$" + Tovalin::UI::Tools::UITools::ToMoneyFormat(v); });
@@ -98,8 +105,26 @@ engine::Text* GameWindow::LabelText(engine::GameObject* label) {
 }
 
 void GameWindow::ShowLevelUpLabel(const engine::Vector3& point) {
-    if (engine::GameObject* label = SpawnLabel(_lvlUpLabelTemplate, point))
+    if (engine::GameObject* label = SpawnLabel(_lvlUpLabelTemplate, point)) {
+        if (std::find(_levelUpLabels.begin(), _levelUpLabels.end(), engine::Ref<engine::GameObject>(label)) ==
+            _levelUpLabels.end())
+            _levelUpLabels.emplace_back(label);
         StartRoutine(DespawnRoutine(label));
+    }
+}
+
+void GameWindow::ShowTapRipple(engine::Vector2 screenPoint) {
+    engine::GameObject* ripple = _tapRipple.Get();
+    if (!ripple)
+        return;
+    ripple->transform()->SetPosition({screenPoint.x, screenPoint.y, 0.0f});
+    ripple->SetActive(true);
+    if (auto* animator = ripple->GetComponent<engine::Animator>())
+        animator->Play("Ripple", 0, 0.0f);
+}
+
+void GameWindow::HandleNewLevelUnlocked() {
+    ShowConfetti();
 }
 
 engine::Routine GameWindow::DespawnRoutine(engine::Ref<engine::GameObject> label) {

@@ -1,6 +1,7 @@
 #pragma once
-// The in-play screen layer: floating "+$" and level-up labels over the sculpture, confetti,
-// the map buttons' visibility and the first-play tutorial (three hint overlays).
+// The in-play screen layer: floating "+$" and level-up labels over the sculpture, confetti (a
+// rescued sculpture, a new map), a ripple where the sculpture was tapped, the map buttons'
+// visibility and the first-play tutorial (three hint overlays).
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/economy/UpgradesWindow.h"
@@ -32,6 +33,8 @@ public:
     engine::Ref<engine::GameObject> _upgradeMergeTutorial;
     engine::Ref<ChangeLevelButton> _nextMapButton;
     engine::Ref<ChangeLevelButton> _prevMapButton;
+    // Shown where the sculpture is tapped; its animator's "Ripple" state plays from the start.
+    engine::Ref<engine::GameObject> _tapRipple;
 
     // Plays every confetti effect, in order.
     void ShowConfetti();
@@ -39,9 +42,13 @@ public:
     void ShowLevelUpLabel(const engine::Vector3& point);
     // A "+$value" label at the screen point where `point` (world space) is seen.
     void ShowIncomeLabel(std::uint64_t value, const engine::Vector3& point);
+    // The ripple at a screen point (pixels, top left origin), restarted when it still plays.
+    void ShowTapRipple(engine::Vector2 screenPoint);
 
     void HandleUpgrade(UpgradesWindow::UpgradeType type);
     void HandleLevelChanged();
+    // A map bought and entered for the first time: confetti.
+    void HandleNewLevelUnlocked();
 
     // The labels spawned by this window and not yet given back.
     const std::vector<engine::Ref<engine::GameObject>>& ActiveLabels() const { return _activeLabels; }
@@ -61,6 +68,8 @@ private:
     void UnsubscribeUpgrade();
 
     std::vector<engine::Ref<engine::GameObject>> _activeLabels;
+    // The level-up labels among them: kept over the income labels that come after them.
+    std::vector<engine::Ref<engine::GameObject>> _levelUpLabels;
     // The text of every label this window has shown. A label is a pooled copy of its template,
     // whose parts stay as built; finding the text through its hierarchy cost more than the rest
     // of showing it.

@@ -104,8 +104,11 @@ void SculptureCore::Update() {
         if (engine::Input::GetMouseButtonDown(0))
             _lastClickPoint = engine::Input::mousePosition();
         if (engine::Input::GetMouseButtonUp(0) &&
-            glm::distance(_lastClickPoint, engine::Input::mousePosition()) < TAP_DISTANCE)
+            glm::distance(_lastClickPoint, engine::Input::mousePosition()) < TAP_DISTANCE) {
             Accelerate();
+            if (GameWindow* window = GameWindow::Current())
+                window->ShowTapRipple(engine::Vector2(engine::Input::mousePosition()));
+        }
     }
     // Called for its side effect: the variants redraw the income counter from the sum.
     CalculateIncomePerSec();

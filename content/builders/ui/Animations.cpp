@@ -65,6 +65,31 @@ std::shared_ptr<const engine::AnimatorController> RiseController(const FloatingL
     return controller;
 }
 
+std::shared_ptr<const engine::AnimatorController>
+RippleController(const InterfaceContent::TapRipple& ripple) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    const InterfaceContent::TapRipple r = ripple;
+    controller->AddState("Ripple", r.length, false, [r](engine::Transform& root, float t) {
+        const float u = engine::Mathf::Clamp01(t);
+        const float grow = r.grow.x + (r.grow.y - r.grow.x) * (1.0f - (1.0f - u) * (1.0f - u));
+        const float fade = 1.0f - u;
+        const auto tint = [&](engine::Transform* object, float opacity) {
+            if (auto* image = object->gameObject()->GetComponent<engine::Image>())
+                image->color = {r.color.r, r.color.g, r.color.b, r.color.a * opacity};
+        };
+        if (engine::Transform* disc = Child(root, 0)) {
+            disc->SetLocalScale({grow, grow, 1.0f});
+            tint(disc, r.discOpacity * fade);
+        }
+        if (engine::Transform* ring = Child(root, 1)) {
+            ring->SetLocalScale({grow, grow, 1.0f});
+            for (int i = 0; i < ring->childCount(); ++i)
+                tint(ring->GetChild(i), fade * fade);
+        }
+    });
+    return controller;
+}
+
 std::shared_ptr<const engine::AnimatorController> BobController(int child, engine::Vector2 direction,
                                                                 float distance, float length) {
     auto controller = std::make_shared<engine::AnimatorController>();

@@ -17,6 +17,9 @@ std::shared_ptr<const engine::AnimatorController> BounceController(float length,
 // "Rise", played once: the label's first child climbs `rise` units and fades out from
 // `fadeFrom` of the way, over `length` seconds. Its normalized time passes 1 at the end.
 std::shared_ptr<const engine::AnimatorController> RiseController(const FloatingLabelContent& label);
+// "Ripple", played once: the object's first child (a disc) and second (a ring of dots) grow and
+// fade out, as InterfaceContent::TapRipple says.
+std::shared_ptr<const engine::AnimatorController> RippleController(const InterfaceContent::TapRipple& ripple);
 // "Bob", looping: the object's child `child` moves `distance` units along `direction` and back.
 std::shared_ptr<const engine::AnimatorController> BobController(int child, engine::Vector2 direction,
                                                                 float distance, float length);

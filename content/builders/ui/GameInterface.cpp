@@ -34,6 +34,8 @@
 #include "game/interface/WelcomeBack.h"
 #include "game/presentation/CreativeHand.h"
 
+#include <cmath>
+
 namespace content::ui {
 
 namespace {
@@ -297,6 +299,27 @@ void BuildHints(engine::Transform* parent, GameWindow* window, const InterfaceCo
                   Anchor::Center, {0, 0}, false, true, c);
 }
 
+// --- the tap ripple ---
+
+// A disc and a ring of dots round the point tapped; hidden until the first tap.
+engine::GameObject* BuildTapRipple(engine::Transform* parent, const InterfaceContent& c) {
+    const auto& r = c.tapRipple;
+    engine::RectTransform* root = Place(Node("TapRipple", parent), Anchor::TopLeft, {0, 0}, {0, 0});
+    engine::RectTransform* disc = Place(Node("Disc", root), Anchor::Center, {0, 0}, {r.size, r.size});
+    ImageOn(disc, CircleSprite(), engine::Color(r.color.r, r.color.g, r.color.b, 0.0f), false);
+    engine::RectTransform* ring = Place(Node("Dots", root), Anchor::Center, {0, 0}, {0, 0});
+    for (int i = 0; i < r.dots; ++i) {
+        const float angle = 2.0f * engine::Mathf::PI * static_cast<float>(i) / static_cast<float>(r.dots);
+        engine::RectTransform* dot =
+            Place(Node("Dot", ring), Anchor::Center,
+                  {std::cos(angle) * r.size * 0.5f, std::sin(angle) * r.size * 0.5f}, {r.dotSize, r.dotSize});
+        ImageOn(dot, CircleSprite(), engine::Color(r.color.r, r.color.g, r.color.b, 0.0f), false);
+    }
+    root->gameObject()->AddComponent<engine::Animator>()->controller = RippleController(r);
+    root->gameObject()->SetActive(false);
+    return root->gameObject();
+}
+
 // --- windows over the play ---
 
 template <class TWindow>
@@ -362,6 +385,7 @@ void BuildGameInterface() {
     game->_nextMapButton = next;
     game->_prevMapButton = prev;
     game->_confettiEffects = BuildConfetti(c);
+    game->_tapRipple = BuildTapRipple(play, c);
     BuildHints(hints, game, c);
     // The settings panel opens over the cards and hints.
     BuildSettings(screen, c);

@@ -134,6 +134,19 @@ InterfaceContent ReadInterfaceContent(const std::string& folder) {
     c.welcome.buttonSize = welcome.Vec2("buttonSize");
     c.welcome.coinSize = welcome.Vec2("coinSize");
 
+    const UiFields ripple = f.Object("tapRipple");
+    c.tapRipple.size = ripple.Size("size");
+    c.tapRipple.length = ripple.Duration("length");
+    c.tapRipple.discOpacity = ripple.Size("discOpacity");
+    if (c.tapRipple.discOpacity > 1.0f)
+        ripple.Fail("discOpacity", "expected an opacity from 0 to 1");
+    c.tapRipple.dots = ripple.Int("dots");
+    if (c.tapRipple.dots < 0 || c.tapRipple.dots > 64)
+        ripple.Fail("dots", "expected 0 to 64 dots");
+    c.tapRipple.dotSize = ripple.Size("dotSize");
+    c.tapRipple.grow = ripple.Vec2("grow");
+    c.tapRipple.color = ripple.Color("color");
+
     const UiFields confetti = f.Object("confetti");
     c.confetti.effect = confetti.Text("effect");
     c.confetti.distance = confetti.Size("distance");

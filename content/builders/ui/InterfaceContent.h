@@ -89,6 +89,15 @@ struct InterfaceContent {
         engine::Vector2 panelSize, buttonSize, coinSize;
     } welcome;
 
+    // The ripple where the sculpture is tapped: a disc and a ring of dots that grow from
+    // `grow` [0] to [1] of `size` and fade over `length` seconds.
+    struct TapRipple {
+        float size = 0, length = 0, discOpacity = 0, dotSize = 0;
+        int dots = 0;
+        engine::Vector2 grow{0, 0};
+        engine::Color color;
+    } tapRipple;
+
     // The confetti: an effect file (content path) played in front of the camera.
     struct Confetti {
         std::string effect;

@@ -1,6 +1,7 @@
 // The game window on a live canvas: floating labels, confetti and the tutorial.
 #include "tests/support/GameSceneTest.h"
 
+#include "engine/core/Automation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/pool/Pools.h"
@@ -225,6 +226,57 @@ TEST_F(GameWindowScene, ConfettiPlaysEveryEffect) {
     Frames(2);
     for (const auto& effect : w->_confettiEffects)
         EXPECT_GT(effect->particleCount(), 0);
+}
+
+TEST_F(GameWindowScene, ANewMapOpensWithConfettiAndARevisitWithout) {
+    Saves::Datas() = {Tovalin::Saves::DataPreset(0), Tovalin::Saves::DataPreset(1),
+                      Tovalin::Saves::DataPreset(2)};
+    Start(0, 0);
+    GameWindow* w = Window();
+    ASSERT_FALSE(w->_confettiEffects.empty());
+    LevelsManager::Instance()->ChangeLevel(1);
+    Frames(2);
+    for (const auto& effect : w->_confettiEffects)
+        EXPECT_GT(effect->particleCount(), 0) << "a map bought";
+    Seconds(4.0f);
+    LevelsManager::Instance()->ChangeLevel(0);
+    Frames(2);
+    for (const auto& effect : w->_confettiEffects)
+        EXPECT_EQ(effect->particleCount(), 0) << "a map visited again";
+}
+
+TEST_F(GameWindowScene, ALevelUpLabelStaysOverTheIncomeLabelsThatFollowIt) {
+    Start(1, 0);
+    GameWindow* w = Window();
+    w->ShowIncomeLabel(5, {0, 0, 0});
+    w->ShowLevelUpLabel({0, 0, 0});
+    w->ShowIncomeLabel(6, {0, 0, 0});
+    w->ShowIncomeLabel(7, {0, 0, 0});
+    ASSERT_EQ(w->ActiveLabels().size(), 4u);
+    const int levelUp = w->ActiveLabels()[1]->transform()->GetSiblingIndex();
+    for (std::size_t i : {0u, 2u, 3u})
+        EXPECT_LT(w->ActiveLabels()[i]->transform()->GetSiblingIndex(), levelUp) << i;
+}
+
+TEST_F(GameWindowScene, ATapOnTheSculptureRipplesWhereTheFingerWasAndATapOnACardDoesNot) {
+    Start(1, 0);
+    engine::GameObject* ripple = Window()->_tapRipple.Get();
+    ASSERT_NE(ripple, nullptr);
+    EXPECT_FALSE(ripple->activeSelf());
+    const engine::Vector2 card = *engine::Automation::LocateUi("BuyParts");
+    Tap(card);
+    Frames(1);
+    EXPECT_FALSE(ripple->activeSelf()) << "the interface took the tap";
+    const engine::Vector2 point = SculptureScreenPoint() + engine::Vector2(12, -8);
+    Tap(point);
+    Frames(1);
+    ASSERT_TRUE(ripple->activeSelf());
+    EXPECT_NEAR(ripple->transform()->position().x, point.x, 0.5f);
+    EXPECT_NEAR(ripple->transform()->position().y, point.y, 0.5f);
+    const auto* dot = ripple->GetComponentsInChildren<engine::Image>().back();
+    EXPECT_GT(dot->color.a, 0.2f) << "seen at first";
+    Seconds(0.6f);
+    EXPECT_EQ(dot->color.a, 0.0f) << "gone once it has spread";
 }
 
 TEST_F(GameWindowScene, TheCoinDisplayShowsTheLevelsIconAndBalance) {
