@@ -27,6 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Play allowed beyond the measured time, for the ads that hide the sculpture meanwhile.
+constexpr double kRoomForAds = 120.0;
+
 PixelBox ScreenBox(engine::GameObject* object) {
     auto* rect = engine::RectTransform::Of(object ? object->transform() : nullptr);
     if (!rect)
@@ -65,11 +68,19 @@ std::string CopySave(const MeasureOptions& options, std::string& error) {
         fs::remove_all(folder, ec);
         return {};
     }
-    if (options.incomeLevel <= 0)
-        return folder;
     try {
-        std::ifstream prefs(fs::path(folder) / "prefs.json");
-        const int level = nlohmann::json::parse(prefs).at("Level").get<int>();
+        // Played on as if the player had only just left it: no welcome back over the sculpture.
+        nlohmann::ordered_json values;
+        {
+            std::ifstream prefs(fs::path(folder) / "prefs.json");
+            values = nlohmann::ordered_json::parse(prefs);
+        }
+        for (const char* key : {"LastSaveTime", "OfflineEarnings", "OfflineAway"})
+            values.erase(key);
+        std::ofstream(fs::path(folder) / "prefs.json", std::ios::trunc) << values.dump();
+        if (options.incomeLevel <= 0)
+            return folder;
+        const int level = values.at("Level").get<int>();
         std::ifstream in(fs::path(folder) / "data");
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);)
@@ -85,7 +96,7 @@ std::string CopySave(const MeasureOptions& options, std::string& error) {
         if (!out)
             throw std::runtime_error("cannot write it");
     } catch (const std::exception& e) {
-        error = "cannot set the income level in the save " + options.save + ": " + e.what();
+        error = "cannot prepare the save " + options.save + ": " + e.what();
         fs::remove_all(folder, ec);
         return {};
     }
@@ -103,7 +114,8 @@ Measurement Measure(const MeasureOptions& options) {
     balance::Options run;
     run.strategy = balance::Strategy::Active;
     run.buy = false;
-    run.playSeconds = options.settleSeconds + options.seconds;
+    // Time enough for the measured frames whatever ads come between.
+    run.playSeconds = options.settleSeconds + options.seconds + kRoomForAds;
     run.seed = options.seed;
     run.contentDir = options.contentDir;
     run.startFrom = save;
@@ -112,9 +124,10 @@ Measurement Measure(const MeasureOptions& options) {
 
     Masks masks(options.width, options.height);
     Masks kept(0, 0);
-    double sumCover = 0, sumFill = 0, keptScore = -1;
+    double sumCover = 0, keptScore = -1;
     PixelBox extent; // of the sculpture over the whole run
     std::int64_t frame = 0;
+    double measured = 0; // seconds of play in which the sculpture was in sight
     m.minFill = 1e9;
     run.onFrame = [&](double now) {
         if (m.band.empty())
@@ -132,9 +145,9 @@ Measurement Measure(const MeasureOptions& options) {
         if (f.visible == 0)
             return true;
         ++m.frames;
+        measured += std::max(options.every, 1) / 60.0;
         const double cover = f.Cover(), fill = f.bounds.height() / m.band.height();
         sumCover += cover;
-        sumFill += fill;
         m.maxCover = std::max(m.maxCover, cover);
         m.minFill = std::min(m.minFill, fill);
         extent =
@@ -151,7 +164,7 @@ Measurement Measure(const MeasureOptions& options) {
             keptScore = score;
             kept = masks;
         }
-        return true;
+        return measured < options.seconds;
     };
     const balance::Run done = balance::Simulate(run);
     std::error_code ec;
@@ -167,7 +180,7 @@ Measurement Measure(const MeasureOptions& options) {
         return m;
     }
     m.meanCover = sumCover / m.frames;
-    m.meanFill = sumFill / m.frames;
+    m.fill = extent.height() / m.band.height();
     m.offset = ((extent.top + extent.bottom) - (m.band.top + m.band.bottom)) * 0.5 / m.band.height();
     if (!options.masksPng.empty() && !kept.WritePng(options.masksPng))
         m.error = "cannot write the masks to " + options.masksPng;

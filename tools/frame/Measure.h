@@ -3,7 +3,9 @@
 // without buying (it taps the sculpture 3 times a second and closes ads), with the masks of
 // Masks.h drawn every few frames. It gives how much of the sculpture the floating labels cover,
 // and how the sculpture sits in the band between the income counter and the upgrade cards.
-// Frames in which the sculpture cannot be seen (an ad over the game) are left out.
+// Frames in which the sculpture cannot be seen (an ad over the game) are left out, and the run
+// goes on until it has measured its time. The save is played on as if its player had only just
+// left it (no welcome back).
 #include "tools/frame/Masks.h"
 
 #include <cstdint>
@@ -16,7 +18,7 @@ struct MeasureOptions {
     std::string contentDir; // empty: the shipped content
     int width = 1080, height = 1920;
     double settleSeconds = 3; // played before measuring: the game scene's first animations
-    double seconds = 60;      // measured
+    double seconds = 60;      // measured (with the sculpture in sight)
     int every = 3;            // frames between two measured frames
     // Above 0: the current map's income upgrade level is set to it first (its base tier).
     int incomeLevel = 0;
@@ -31,8 +33,9 @@ struct Measurement {
     int frames = 0;    // frames measured with the sculpture in sight
     double meanCover = 0, maxCover = 0;
     PixelBox band; // between the income counter and the upgrade cards, at rest
-    // The sculpture's height over the band's, the least and on average.
-    double minFill = 0, meanFill = 0;
+    // The height of the room the sculpture takes over the run (the bounds of all its frames:
+    // a ring wave rises and falls) over the band's height; and the least of a single frame.
+    double fill = 0, minFill = 0;
     // The most pixels by which the sculpture stood past the band or the screen's sides (0:
     // always wholly inside).
     double overflow = 0;

@@ -59,9 +59,10 @@ const char* Usage() {
            "  labels   the share of the sculpture's visible pixels (parts and base) that the\n"
            "           floating labels cover, on average and at most, over a run of tapping\n"
            "           (goal: at most 15 % on average, never above 30 %)\n"
-           "  framing  the sculpture's height over the band between the income counter and the\n"
-           "           upgrade cards, the least over a run, with each of the map's base tiers, and\n"
-           "           whether it stays wholly inside the band (goal: at least 55 %, inside)\n"
+           "  framing  the height of the room the sculpture takes as it moves over the band\n"
+           "           between the income counter and the upgrade cards, with each of the map's base\n"
+           "           tiers, and whether it stays wholly inside the band (goal: at least 55 %,\n"
+           "           inside)\n"
            "\n"
            "  --saves DIR          the bot's saves: made there first when DIR holds none (a few\n"
            "                       hours of play, half a minute), read from it when it does;\n"
@@ -328,13 +329,14 @@ bool Tool::Framing(const std::vector<SavedMoment>& moments) {
         err_ << "sculpture-frame: " << error << '\n';
         return false;
     }
-    out_ << "Framing: the sculpture's height over the band between the income counter and the cards\n"
-         << "(the least over " << a_.framingSeconds
-         << " s), how far it ever stood outside the band, and how far\n"
-         << "the middle of its extent stood below (+) or above (-) the band's middle, in band heights\n\n"
+    out_ << "Framing over " << a_.framingSeconds
+         << " s: the height of the room the sculpture takes (the bounds of all\n"
+         << "its frames) over the band between the income counter and the cards (in brackets: the\n"
+         << "least of one frame), how far it ever stood outside the band, and how far the middle of\n"
+         << "that room stood below (+) or above (-) the band's middle, in band heights\n\n"
          << Pad("map", 4) << Pad("tier", 5);
     for (const Size& size : a_.framingSizes)
-        out_ << Pad(size.Name(), 24);
+        out_ << Pad(size.Name(), 32);
     out_ << '\n';
     std::vector<std::string> missed;
     std::size_t figures = 0;
@@ -360,13 +362,14 @@ bool Tool::Framing(const std::vector<SavedMoment>& moments) {
                     return false;
                 ++figures;
                 char figure[64];
-                std::snprintf(figure, sizeof figure, "%s %s %+.0f%%", Percent(m->minFill).c_str(),
+                std::snprintf(figure, sizeof figure, "%s (%s) %s %+.0f%%", Percent(m->fill).c_str(),
+                              Percent(m->minFill).c_str(),
                               m->overflow > 0
                                   ? ("out " + std::to_string(std::lround(m->overflow)) + "px").c_str()
                                   : "inside",
                               m->offset * 100.0);
-                out_ << Pad(figure, 24) << std::flush;
-                if (m->minFill < kFillGoal || m->overflow > 0)
+                out_ << Pad(figure, 32) << std::flush;
+                if (m->fill < kFillGoal || m->overflow > 0)
                     missed.push_back("map " + std::to_string(moment.level + 1) + " tier " +
                                      std::to_string(tier) + " at " + size.Name());
             }

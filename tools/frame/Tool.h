@@ -4,8 +4,9 @@
 // - labels: how much of the sculpture the floating "+$" labels cover, on average and at most,
 //   over a minute of tapping (Measure.h), at each of the label sizes;
 // - framing: how much of the band between the income counter and the upgrade cards the
-//   sculpture with its base fills (the least over the run) and whether it stays wholly
-//   inside, at each of the framing sizes and with each of the map's base tiers.
+//   sculpture with its base fills (the room it takes as it moves: a ring wave rises and falls)
+//   and whether it stays wholly inside, at each of the framing sizes and with each of the
+//   map's base tiers.
 // Goals: labels cover at most 15 % on average and never more than 30 %; the sculpture fills at
 // least 55 % of the band and never leaves it.
 #include <ostream>

@@ -94,7 +94,7 @@ TEST_F(FrameToolTest, AMeasuredRunSeesTheSculptureInTheBandAndItsLabels) {
     EXPECT_LT(m.band.bottom, 480);
     EXPECT_GT(m.band.height(), 100);
     EXPECT_GT(m.minFill, 0.1);
-    EXPECT_GE(m.meanFill, m.minFill);
+    EXPECT_GE(m.fill, m.minFill) << "the room it takes holds every frame's";
     EXPECT_GT(m.maxCover, 0.0) << "rings paying every cycle show labels over the sculpture";
     EXPECT_LE(m.meanCover, m.maxCover);
     EXPECT_LE(m.maxCover, 1.0);
