@@ -468,7 +468,7 @@ std::optional<WallClock::TimePoint> SavedAt(const std::string& dataDir) {
 // bots, the casual bot's sessions spread evenly over its waking day.
 std::vector<Visit> Schedule(const Options& options, double firstClock) {
     if (options.strategy != Strategy::Casual)
-        return {Visit{1, firstClock}};
+        return {Visit{static_cast<int>(std::floor(firstClock / 86400.0)) + 1, firstClock}};
     std::vector<Visit> visits;
     const int n = options.sessionsPerDay;
     for (int day = 1; day <= options.days; ++day)
