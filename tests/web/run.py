@@ -48,11 +48,12 @@ class Game:
     """The page in one browser, with what the tests read from it."""
 
     def __init__(self, context, width=540, height=960, scale=1, profile=None, autoplay=True, url=None,
-                 pointer="mouse"):
+                 pointer="mouse", extra_args=()):
         self.context = context
         self.url = url or context.url
         self.pointer = pointer
-        self.browser = Browser(width, height, scale, profile=profile, log=context.log, autoplay=autoplay)
+        self.browser = Browser(width, height, scale, profile=profile, log=context.log, autoplay=autoplay,
+                               extra_args=extra_args)
         self.console_lines = []
 
     @classmethod
@@ -61,8 +62,8 @@ class Game:
         with touches only."""
         return cls(context, 412, 915, 2.625, pointer="touch", **options)
 
-    def open(self):
-        self.browser.open(self.url + "index.html")
+    def open(self, query=""):
+        self.browser.open(self.url + "index.html" + query)
         return self.wait_first_frame()
 
     def reload(self):

@@ -42,7 +42,7 @@ class Browser:
     what survives a browser restart. Without it a fresh temporary one is used. With `autoplay`
     false the browser keeps sound off until the page is touched, as browsers do by default."""
 
-    def __init__(self, width=540, height=960, scale=1, profile=None, log=None, autoplay=True):
+    def __init__(self, width=540, height=960, scale=1, profile=None, log=None, autoplay=True, extra_args=()):
         self.driver_path = find_program("CHROMEDRIVER", ["chromedriver"])
         self.browser_path = find_program("CHROMIUM", ["chromium", "chromium-browser", "google-chrome"])
         self._own_profile = profile is None
@@ -56,7 +56,7 @@ class Browser:
         self.session = None
         try:
             self._wait_for_driver()
-            self._start_session(width, height, scale, autoplay)
+            self._start_session(width, height, scale, autoplay, list(extra_args))
         except Exception:
             self.close()
             raise
@@ -73,7 +73,7 @@ class Browser:
                 time.sleep(0.05)
         raise WebDriverError("chromedriver did not answer within 20 s")
 
-    def _start_session(self, width, height, scale, autoplay):
+    def _start_session(self, width, height, scale, autoplay, extra_args):
         args = [
             "--headless=new",
             # SwiftShader gives WebGL 2 without a GPU; it must be asked for explicitly.
@@ -91,6 +91,7 @@ class Browser:
         ]
         if autoplay:
             args.append("--autoplay-policy=no-user-gesture-required")
+        args += extra_args
         # Chromium refuses to start as root with its sandbox on.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.append("--no-sandbox")
@@ -235,6 +236,31 @@ class Browser:
         """Console lines since the last call: (level, message)."""
         entries = self._session("POST", "/se/log", {"type": "browser"}) or []
         return [(e.get("level", ""), e.get("message", "")) for e in entries]
+
+    def cpu_seconds(self):
+        """The processor time the browser's processes (the driver's descendants) have used so
+        far, in seconds; None where /proc cannot tell."""
+        try:
+            children, times = {}, {}
+            for entry in os.listdir("/proc"):
+                if not entry.isdigit():
+                    continue
+                try:
+                    with open(f"/proc/{entry}/stat") as f:
+                        fields = f.read().rsplit(")", 1)[1].split()
+                except OSError:
+                    continue
+                pid, parent = int(entry), int(fields[1])
+                children.setdefault(parent, []).append(pid)
+                times[pid] = int(fields[11]) + int(fields[12])  # utime + stime, in ticks
+            total, stack = 0, list(children.get(self.driver.pid, []))
+            while stack:
+                pid = stack.pop()
+                total += times.get(pid, 0)
+                stack += children.get(pid, [])
+            return total / os.sysconf("SC_CLK_TCK")
+        except (OSError, ValueError, IndexError):
+            return None
 
     def close(self):
         if self.session:
