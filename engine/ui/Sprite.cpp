@@ -4,7 +4,8 @@
 
 #include "engine/files/Files.h"
 
-// The one copy of the picture reader. GCC flags stb's code in ways that are not ours to change.
+// The one copy of the picture reader and writer. GCC flags stb's code in ways that are not
+// ours to change.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -18,6 +19,9 @@
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO_WRITE
 #include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
 #include <algorithm>
@@ -75,6 +79,32 @@ bool ReadImage(const std::string& path, int& width, int& height, std::vector<uns
     }
     rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4u);
     stbi_image_free(pixels);
+    return true;
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba,
+              std::string& error) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4u) {
+        error = "no picture to write";
+        return false;
+    }
+    // A frame's alpha is the blending's leftover, not transparency: colour only is written.
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3u);
+    for (std::size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3)
+        std::copy_n(&rgba[i], 3, &rgb[j]);
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 3, rgb.data(), width * 3)) {
+        error = "cannot encode the PNG";
+        return false;
+    }
+    if (!Files::WriteAllText(path, png)) {
+        error = "cannot write the file";
+        return false;
+    }
     return true;
 }
 

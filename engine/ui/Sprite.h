@@ -90,5 +90,9 @@ std::string_view SpriteIconName(SpriteIcon icon);
 // the interface, screenshots for tests. False with the reason on `error`.
 bool ReadImage(const std::string& path, int& width, int& height, std::vector<unsigned char>& rgba,
                std::string& error);
+// Writes RGBA pixels (top row first) as an opaque PNG, atomically: a failed write leaves an
+// older file of that name as it was. False with the reason on `error`.
+bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba,
+              std::string& error);
 
 } // namespace engine

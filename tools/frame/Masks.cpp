@@ -5,23 +5,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiLayout.h"
 #include "game/interface/GameWindow.h"
 #include "game/sculptures/SculptureCore.h"
 #include "game/sculptures/SculpturePart.h"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -236,9 +224,9 @@ FrameFigures Masks::Figures() const {
 }
 
 bool Masks::WritePng(const std::string& path) const {
-    std::vector<unsigned char> rgb(sculpture_.size() * 3);
+    std::vector<unsigned char> rgba(sculpture_.size() * 4, 255);
     for (std::size_t i = 0; i < sculpture_.size(); ++i) {
-        unsigned char* p = &rgb[i * 3];
+        unsigned char* p = &rgba[i * 4];
         const float label = labels_[i];
         if (interface_[i]) {
             p[0] = 40, p[1] = 70, p[2] = 150;
@@ -252,7 +240,8 @@ bool Masks::WritePng(const std::string& path) const {
             p[0] = static_cast<unsigned char>(200 * label), p[1] = 0, p[2] = 0;
         }
     }
-    return stbi_write_png(path.c_str(), width_, height_, 3, rgb.data(), width_ * 3) != 0;
+    std::string error;
+    return engine::WritePng(path, width_, height_, rgba, error);
 }
 
 } // namespace frame

@@ -1,33 +1,10 @@
 #include "engine/backend/gles3/Screenshot.h"
 
-#include "engine/files/Files.h"
-
-// The one copy of the picture writer (reading lives with the sprites).
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 #include <GLES3/gl3.h>
 
 #include <cstring>
 
 namespace engine::gles3 {
-
-namespace {
-void Append(void* context, void* data, int size) {
-    auto* out = static_cast<std::string*>(context);
-    out->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-}
-} // namespace
 
 bool FrameReader::Read(int width, int height, int samples, std::vector<unsigned char>& rgba,
                        std::string& error) {
@@ -84,28 +61,6 @@ void FrameReader::Release() {
     }
     framebuffer_ = color_ = 0;
     width_ = height_ = 0;
-}
-
-bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba,
-              std::string& error) {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4u) {
-        error = "no picture to write";
-        return false;
-    }
-    // The frame's alpha is the blending's leftover, not transparency: write colour only.
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3u);
-    for (std::size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3)
-        std::memcpy(&rgb[j], &rgba[i], 3);
-    std::string png;
-    if (!stbi_write_png_to_func(Append, &png, width, height, 3, rgb.data(), width * 3)) {
-        error = "cannot encode the PNG";
-        return false;
-    }
-    if (!Files::WriteAllText(path, png)) {
-        error = "cannot write the file";
-        return false;
-    }
-    return true;
 }
 
 } // namespace engine::gles3

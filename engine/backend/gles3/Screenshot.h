@@ -1,6 +1,6 @@
 #pragma once
-// A screenshot's two halves: reading the window's frame back from GL, and writing the pixels
-// as a PNG.
+// Reading the window's frame back from GL, for a screenshot; the pixels are written by
+// engine::WritePng (engine/ui/Sprite.h).
 #include <string>
 #include <vector>
 
@@ -24,11 +24,5 @@ private:
     unsigned framebuffer_ = 0, color_ = 0;
     int width_ = 0, height_ = 0;
 };
-
-// Writes RGBA pixels (top row first) as an opaque PNG, atomically: a failed write leaves an
-// older file of that name as it was. False with the reason on `error`.
-bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba,
-              std::string& error);
-// Pictures are read with engine::ReadImage (engine/ui/Sprite.h).
 
 } // namespace engine::gles3

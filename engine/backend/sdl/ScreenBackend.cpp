@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Sprite.h"
 
 #include <SDL2/SDL.h>
 
@@ -370,7 +371,7 @@ bool ScreenBackend::Screenshot(const std::string& path, std::ostream& err) {
     DrawFrame();
     std::vector<unsigned char> rgba;
     std::string error;
-    if (!ReadPixels(rgba, error) || !gles3::WritePng(path, drawableWidth_, drawableHeight_, rgba, error)) {
+    if (!ReadPixels(rgba, error) || !engine::WritePng(path, drawableWidth_, drawableHeight_, rgba, error)) {
         err << "screenshot " << path << ": " << error << '\n';
         return false;
     }

@@ -176,7 +176,7 @@ TEST_F(Interface, PicturesComeFromFilesAndABrokenOneIsAPlainShape) {
     std::vector<unsigned char> red;
     for (int i = 0; i < 4; ++i)
         red.insert(red.end(), {230, 20, 20, 255});
-    ASSERT_TRUE(gles3::WritePng(path, 2, 2, red, error)) << error;
+    ASSERT_TRUE(WritePng(path, 2, 2, red, error)) << error;
     const Sprite* picture = Sprites::RegisterFile("red", path);
     ASSERT_NE(picture, nullptr);
     Element("picture", {60, 60, 300, 300}, picture, Color::white());
@@ -184,7 +184,7 @@ TEST_F(Interface, PicturesComeFromFilesAndABrokenOneIsAPlainShape) {
 
     // A picture that turns out unreadable when first drawn: a plain shape and a warning.
     const std::string broken = Files::Join(TempDir(), "broken.png");
-    ASSERT_TRUE(gles3::WritePng(broken, 2, 2, red, error));
+    ASSERT_TRUE(WritePng(broken, 2, 2, red, error));
     const Sprite* later = Sprites::RegisterFile("broken", broken);
     ASSERT_NE(later, nullptr);
     ASSERT_TRUE(Files::WriteAllText(broken, "not a picture"));
@@ -222,7 +222,7 @@ TEST_F(Interface, PicturesFromOneFileShareACallAndWhatOverlapsThemComesAfter) {
     std::vector<unsigned char> white(16, 255);
     std::string error;
     const std::string path = Files::Join(TempDir(), "white.png");
-    ASSERT_TRUE(gles3::WritePng(path, 2, 2, white, error));
+    ASSERT_TRUE(WritePng(path, 2, 2, white, error));
     const Sprite* picture = Sprites::RegisterFile("white", path);
     Element("picture", {0, 0, 100, 100}, picture, Color::white());
     Element("plain beside it", {200, 0, 100, 100}, nullptr);
