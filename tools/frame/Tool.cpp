@@ -249,6 +249,20 @@ private:
     bool Labels(const std::vector<SavedMoment>& moments);
     bool Framing(const std::vector<SavedMoment>& moments);
     std::optional<Measurement> Run(const MeasureOptions& options, const std::string& what);
+    // A run of a save at a screen size for `seconds`; its masks, when kept, are called `name`.
+    MeasureOptions Options(const SavedMoment& moment, const Size& size, double seconds,
+                           const std::string& name) const {
+        MeasureOptions options;
+        options.save = moment.folder;
+        options.contentDir = a_.contentDir;
+        options.width = size.width;
+        options.height = size.height;
+        options.seconds = seconds;
+        options.every = a_.every;
+        options.seed = a_.seed;
+        options.masksPng = MasksFile(name);
+        return options;
+    }
     std::string MasksFile(const std::string& name) const {
         return a_.masks.empty() ? std::string() : (fs::path(a_.masks) / (name + ".png")).string();
     }
@@ -298,17 +312,8 @@ bool Tool::Labels(const std::vector<SavedMoment>& moments) {
         out_ << Pad(std::to_string(moment.level + 1), 4) << Pad(balance::Clock(moment.playSeconds), 9)
              << Pad(std::to_string(moment.incomeLevel), 7) << Pad(Parts(moment.parts), 26);
         for (const Size& size : a_.labelSizes) {
-            MeasureOptions options;
-            options.save = moment.folder;
-            options.contentDir = a_.contentDir;
-            options.width = size.width;
-            options.height = size.height;
-            options.seconds = a_.seconds;
-            options.every = a_.every;
-            options.seed = a_.seed;
             const std::string name = "map-" + std::to_string(moment.level + 1) + "-labels-" + size.Name();
-            options.masksPng = MasksFile(name);
-            const auto m = Run(options, name);
+            const auto m = Run(Options(moment, size, a_.seconds, name), name);
             if (!m)
                 return false;
             out_ << Pad(Percent(m->meanCover) + " / " + Percent(m->maxCover), 16) << std::flush;
@@ -345,18 +350,10 @@ bool Tool::Framing(const std::vector<SavedMoment>& moments) {
         for (int tier = 0; tier < count; ++tier) {
             out_ << Pad(std::to_string(moment.level + 1), 4) << Pad(std::to_string(tier), 5);
             for (const Size& size : a_.framingSizes) {
-                MeasureOptions options;
-                options.save = moment.folder;
-                options.contentDir = a_.contentDir;
-                options.width = size.width;
-                options.height = size.height;
-                options.seconds = a_.framingSeconds;
-                options.every = a_.every;
-                options.seed = a_.seed;
-                options.incomeLevel = 1 + 10 * tier;
                 const std::string name = "map-" + std::to_string(moment.level + 1) + "-tier-" +
                                          std::to_string(tier) + "-" + size.Name();
-                options.masksPng = MasksFile(name);
+                MeasureOptions options = Options(moment, size, a_.framingSeconds, name);
+                options.incomeLevel = 1 + 10 * tier;
                 const auto m = Run(options, name);
                 if (!m)
                     return false;
