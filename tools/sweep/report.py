@@ -23,6 +23,8 @@ GOAL_SHORT = {
     "firstInterstitial": "first ad",
     "interstitialGap": "ad gap",
     "interstitialsPerHour": "ads / hour",
+    "casualMap2": "map 2 day",
+    "casualLastMap": "last map day",
 }
 
 
@@ -59,10 +61,15 @@ def fmt(value, unit):
         return f"{value:.1f} s" if abs(value) < 60 else clock(value)
     if unit == "x":
         return f"{value:.2f}x"
+    if unit == "day":
+        # Days counted from 1, with the time of day: 1.625 is day 1 at 15:00.
+        minutes = int(round(value * 24 * 60))
+        return f"day {minutes // 1440} {minutes // 60 % 24:02d}:{minutes % 60:02d}"
     if abs(value) >= 1e3:
         for scale, suffix in ((1e12, "T"), (1e9, "B"), (1e6, "M"), (1e3, "K")):
             if abs(value) >= scale:
-                return f"{value / scale:.3g}{suffix}"
+                scaled = value / scale
+                return f"{scaled:,.0f}{suffix}" if abs(scaled) >= 1000 else f"{scaled:.3g}{suffix}"
     return f"{value:.3g}" if isinstance(value, float) else str(value)
 
 
@@ -112,6 +119,14 @@ class Group:
             return None
         return sum(all(g["met"] or not g["reached"] for g in r["goals"].values()) for r in held) / len(held)
 
+    def goal_unit(self, goal_id):
+        """The unit a run gives the goal's figure in (older rows give none: guessed by its name)."""
+        for r in self.ok:
+            unit = r.get("goals", {}).get(goal_id, {}).get("unit")
+            if unit is not None:
+                return unit
+        return _goal_unit(goal_id)
+
     def goal_figures(self, goal_id):
         return [r["goals"][goal_id]["figure"] for r in self.ok if goal_id in r.get("goals", {})]
 
@@ -123,6 +138,8 @@ class Group:
 
 
 def _goal_unit(goal_id):
+    if goal_id.startswith("casual"):
+        return "day"
     return "x" if goal_id.startswith("map") and goal_id != "map2" else ("" if goal_id == "interstitialsPerHour" else "s")
 
 
@@ -138,7 +155,8 @@ def goal_figure(variants, groups, goal_ids, pass_rate):
     """The pass rate of every goal for every variant, and of all of them together."""
     name_w, cell_w, cell_h, head_h = 230, 74, 26, 64
     columns = goal_ids + ["every goal"]
-    width = name_w + cell_w * len(columns) + 60
+    # Wide enough for the key beneath, however few the columns.
+    width = max(name_w + cell_w * len(columns) + 60, 560)
     height = head_h + cell_h * len(variants) + 24
     rates = {v.name: groups[v.name].all_goals_rate() for v in variants}
     scored = [rates[v.name] for v in variants if rates[v.name] is not None]
@@ -252,22 +270,32 @@ def _bot(plan, rows, strategy):
 
 
 def pacing_figure(plan, rows):
-    """The pacing-goals figure of the first bot held to the goals, with a title, as an SVG
-    document of its own (for a page that shows the figure alone); None when no bot is held."""
+    """The pacing-goals figures of every bot held to the goals, one under the other with a
+    title each, as an SVG document of its own (for a page that shows the figure alone); None
+    when no bot is held to them."""
     rows = latest_rows(rows, plan)
+    panels = []
     for strategy in plan.strategies:
         groups, goal_ids, held = _bot(plan, rows, strategy)
         if held and goal_ids:
             svg, _ = goal_figure(plan.variants, groups, goal_ids, plan.pass_rate)
-            width = int(svg.split('width="', 1)[1].split('"', 1)[0])
-            height = int(svg.split('height="', 1)[1].split('"', 1)[0]) + 26
             runs = len(groups[plan.variants[0].name].rows)
-            title = f"Pacing goals met: {_bot_title(strategy)}, {runs} seeds a variant"
-            return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
-                    f'viewBox="0 0 {width} {height}" font-family="sans-serif"><rect width="100%" height="100%" '
-                    f'fill="#fff"/><text x="4" y="18" font-size="14" font-weight="bold">{html.escape(title)}</text>'
-                    f'{svg.replace("<svg ", "<svg y=" + chr(34) + "26" + chr(34) + " ", 1)}</svg>\n')
-    return None
+            panels.append((f"Pacing goals met: {_bot_title(strategy)}, {runs} seeds a variant", svg))
+    if not panels:
+        return None
+    size = [(int(svg.split('width="', 1)[1].split('"', 1)[0]), int(svg.split('height="', 1)[1].split('"', 1)[0]))
+            for _, svg in panels]
+    width = max(w for w, _ in size)
+    height = sum(h + 30 for _, h in size)
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+           f'viewBox="0 0 {width} {height}" font-family="sans-serif"><rect width="100%" height="100%" fill="#fff"/>']
+    y = 0
+    for (title, svg), (_, h) in zip(panels, size):
+        out.append(f'<text x="4" y="{y + 20}" font-size="14" font-weight="bold">{html.escape(title)}</text>')
+        out.append(svg.replace("<svg ", f'<svg y="{y + 28}" ', 1))
+        y += h + 30
+    out.append("</svg>\n")
+    return "".join(out)
 
 
 def build(plan, rows, title):
@@ -341,7 +369,8 @@ median is against the shipped content; (n) is how many runs got that far. A goal
              [(f"map {int(m) - 1} → {m}", "s", lambda g, m=m: g.map_times(m)) for m in maps] +
              [(name, "", lambda g, name=name: g.metric(name)) for name, _ in plan.metrics]),
             ("Variants side by side: the pacing goals' figures",
-             [(short_goal(goal), _goal_unit(goal), lambda g, goal=goal: g.goal_figures(goal)) for goal in goal_ids]),
+             [(short_goal(goal), next((g.goal_unit(goal) for g in groups.values() if g.ok), _goal_unit(goal)),
+               lambda g, goal=goal: g.goal_figures(goal)) for goal in goal_ids]),
         ]
         for heading, columns in tables:
             if not columns:

@@ -81,7 +81,8 @@ def _play(task, binary, content, timeout, metrics):
     row["status"] = "ok"
     row["digest"] = hashlib.sha256(done.stdout).hexdigest()
     row["goalsApply"] = bool(doc["goals"]["apply"])
-    row["goals"] = {g["id"]: {"what": g["what"], "figure": g["figure"], "met": g["met"], "reached": g["reached"]}
+    row["goals"] = {g["id"]: {"what": g["what"], "figure": g["figure"], "unit": g.get("unit", ""), "met": g["met"],
+                              "reached": g["reached"]}
                     for g in doc["goals"]["list"]}
     row["maps"] = {str(m["map"]): m["took"] for m in doc["maps"]}
     values = {}
