@@ -108,7 +108,8 @@ class _LeaveInterruptsToTheSweep:
 
 def _lost_row(task, error):
     row = {key: task[key] for key in ("id", "variant", "strategy", "seed", "time")}
-    row.update(status="error", error=error, wall=None)
+    # Not the run's own result: a resume runs it again.
+    row.update(status="lost", error=error, wall=None)
     return row
 
 
@@ -119,11 +120,24 @@ def _describe_failure(exc):
     return f"the task failed on its worker: {name}: {exc}"
 
 
+def finished(rows, wanted, retry_errors):
+    """The ids of the points a resume need not run again, and how many rows are of no point of
+    the plan. A failed run is done (a crash is a result) unless `retry_errors`; a run whose
+    workers were lost under it is never done."""
+    done, stray = set(), 0
+    for row in rows:
+        if row["id"] not in wanted:
+            stray += 1
+        elif row.get("status") == "ok" or (row.get("status") != "lost" and not retry_errors):
+            done.add(row["id"])
+    return done, stray
+
+
 def run(plan, client, rows_path, binary, content, resume=False, retry_errors=False, quiet=False,
         stream=sys.stderr):
     """Runs the points that have no row in `rows_path` yet; returns a summary of this sweep.
 
-    A row whose run failed counts as done (a crash is a result) unless `retry_errors`.
+    Which rows count as done: see finished().
     """
     import cloudpickle
     from distributed import as_completed
@@ -138,13 +152,7 @@ def run(plan, client, rows_path, binary, content, resume=False, retry_errors=Fal
         raise rowsfile.RowsError(
             f"{rows_path} already holds {len(existing)} rows: --resume runs only what is missing, "
             "or give another --rows file")
-    done = set()
-    stray = 0
-    for row in existing:
-        if row["id"] not in wanted:
-            stray += 1
-        elif row.get("status") == "ok" or not retry_errors:
-            done.add(row["id"])
+    done, stray = finished(existing, wanted, retry_errors)
     todo = [p for p in points if p.id() not in done]
     if stray and not quiet:
         stream.write(f"balance-sweep: {stray} rows of {rows_path} are of runs this sweep does not have; "

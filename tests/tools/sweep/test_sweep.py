@@ -23,7 +23,7 @@ import warnings
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 
-from sweep import plan as sweepplan, report, rows as rowsfile  # noqa: E402
+from sweep import cluster, plan as sweepplan, report, rows as rowsfile  # noqa: E402
 
 # Debian's Dask on its Tornado: a warning of theirs, not ours.
 warnings.filterwarnings("ignore", category=DeprecationWarning, module="tornado")
@@ -184,6 +184,18 @@ class RowsTest(TempDirTest):
             rowsfile.read(path)
         self.assertIn("line 1", str(caught.exception))
         self.assertEqual(rowsfile.read(os.path.join(self.dir, "absent.jsonl")), ([], 0))
+
+
+    def test_a_resume_runs_again_what_a_lost_worker_took_and_failures_when_asked(self):
+        rows = [{"id": "ok", "status": "ok"}, {"id": "crash", "status": "error"},
+                {"id": "hang", "status": "timeout"}, {"id": "lost", "status": "lost"},
+                {"id": "gone", "status": "ok"}]
+        wanted = {"ok", "crash", "hang", "lost", "new"}
+        self.assertEqual(cluster.finished(rows, wanted, retry_errors=False), ({"ok", "crash", "hang"}, 1))
+        self.assertEqual(cluster.finished(rows, wanted, retry_errors=True), ({"ok"}, 1))
+        # A failure run again and then done: its last row holds.
+        self.assertEqual(cluster.finished(rows + [{"id": "lost", "status": "ok"}], wanted, False)[0],
+                         {"ok", "crash", "hang", "lost"})
 
 
 class ReportTest(unittest.TestCase):
