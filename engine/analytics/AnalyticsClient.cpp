@@ -112,7 +112,24 @@ void AnalyticsClient::Append(std::string_view name, const Properties* properties
     text += '\n';
 
     Files::EnsureDirectory(Application::persistentDataPath);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // Nothing is written through a link, nor into anything but a regular file (opened without
+    // waiting: a pipe there cannot hold up the frame).
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    std::string refused;
+    if (fd < 0 && errno == ELOOP)
+        refused = "it is a link, and the game writes through no links in its data folder";
+    struct stat kind {};
+    if (fd >= 0 && (::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode))) {
+        refused = "it is not a regular file";
+        ::close(fd);
+        fd = -1;
+    }
+    if (!refused.empty()) {
+        if (!warnedWrite_)
+            Debug::LogWarning("Analytics: events are not recorded in " + path + ": " + refused);
+        warnedWrite_ = true;
+        return;
+    }
     bool ok = fd >= 0;
     if (ok) {
         // A line cut short by a crash is closed first, so that the lines after it stay whole.

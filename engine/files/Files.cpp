@@ -1,11 +1,14 @@
 #include "engine/files/Files.h"
 
 #include "engine/core/Debug.h"
+#include "engine/files/FileCalls.h"
 
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,10 +26,16 @@ namespace engine {
 namespace {
 // Set by tests while no save runs; read by whichever thread writes.
 std::atomic<Files::WriteHook> g_hook = nullptr;
-std::atomic<Files::WriteFault> g_fault = nullptr;
 
 constexpr std::string_view kNoteName = "writes.pending";
 constexpr std::size_t kNoteLimit = 64 * 1024;
+// A temporary file is `<file>.tmp.` and this many letters and digits.
+constexpr std::string_view kTempMark = ".tmp.";
+constexpr std::size_t kTempLetters = 12;
+
+const FileCalls& Sys() {
+    return FileCalls::Current();
+}
 
 std::string ErrorText(int error = errno) {
     return std::strerror(error);
@@ -36,14 +46,45 @@ void Stage(Files::WriteStage stage, const std::string& path) {
         hook(stage, path);
 }
 
-bool WriteFully(int fd, std::string_view text) {
+int Open(const std::string& path, int flags, mode_t mode = 0) {
+    for (;;) {
+        const int fd = Sys().open(path.c_str(), flags | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EINTR)
+            return fd;
+    }
+}
+
+std::string Name(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+std::string FolderOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
+}
+
+void SyncFolder(const std::string& folder) {
+    const int fd = Open(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        Sys().fsync(fd);
+        Sys().close(fd);
+    }
+}
+
+// False with `error` when the disk did not take all of it. A write that takes nothing is an
+// error too: retried, it would spin for ever.
+bool WriteFully(int fd, std::string_view text, std::string& error) {
     const char* p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = Sys().write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            error = ErrorText();
+            return false;
+        }
+        if (n == 0) {
+            error = "the disk took no bytes";
             return false;
         }
         p += n;
@@ -52,51 +93,86 @@ bool WriteFully(int fd, std::string_view text) {
     return true;
 }
 
-std::string FolderOf(const std::string& path) {
-    return std::filesystem::path(path).parent_path().string();
-}
-
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+// Letters and digits no other temporary file of the folder is likely to have; O_EXCL makes
+// sure of it.
+std::string RandomLetters() {
+    static std::atomic<std::uint64_t> counter = 0;
+    std::uint64_t x =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<std::uint64_t>(::getpid()) << 40) ^ (++counter * 0x9E3779B97F4A7C15ull);
+    constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string letters;
+    for (std::size_t i = 0; i < kTempLetters; ++i) {
+        x ^= x >> 30;
+        x *= 0xBF58476D1CE4E5B9ull;
+        x ^= x >> 27;
+        x *= 0x94D049BB133111EBull;
+        x ^= x >> 31;
+        letters += kAlphabet[x % kAlphabet.size()];
     }
+    return letters;
 }
 
-std::string TempOf(const std::string& path) {
-    return path + ".tmp";
+bool IsTempName(std::string_view name) {
+    if (name.size() <= kTempMark.size() + kTempLetters)
+        return false;
+    const std::size_t mark = name.size() - kTempLetters - kTempMark.size();
+    if (name.substr(mark, kTempMark.size()) != kTempMark)
+        return false;
+    for (const char c : name.substr(mark + kTempMark.size()))
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
 }
 
-// Writes and syncs `<path>.tmp`. On failure nothing is left behind and `error` says why.
-bool WriteTemp(const std::string& path, std::string_view text, std::string& error) {
+// Makes a new temporary file beside `path` and opens it for writing: never a file or a link
+// that is there already. -1 with `error` when none can be made.
+int MakeTemp(const std::string& path, std::string& temp, std::string& error) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = path + std::string(kTempMark) + RandomLetters();
+        const int fd = Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST) {
+            error = "could not write " + temp + ": " + ErrorText();
+            return -1;
+        }
+    }
+    error = "could not find a free temporary name beside " + path;
+    return -1;
+}
+
+// Writes and syncs a new temporary file beside `path`, named in `temp`. On failure nothing is
+// left behind and `error` says why.
+bool WriteTemp(const std::string& path, std::string_view text, std::string& temp, std::string& error) {
     const std::string folder = FolderOf(path);
     if (!Files::EnsureDirectory(folder)) {
         error = "could not create the folder " + folder;
         return false;
     }
-    const std::string temp = TempOf(path);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "could not write " + temp + ": " + ErrorText();
+    const int fd = MakeTemp(path, temp, error);
+    if (fd < 0)
         return false;
+    std::string why;
+    bool ok = WriteFully(fd, text, why);
+    if (ok && Sys().fsync(fd) != 0) {
+        why = ErrorText();
+        ok = false;
     }
-    const Files::WriteFault fault = g_fault.load();
-    int failure = fault ? fault(path) : 0;
-    if (failure == 0 && !(WriteFully(fd, text) && ::fsync(fd) == 0))
-        failure = errno;
-    if (::close(fd) != 0 && failure == 0)
-        failure = errno;
-    if (failure != 0) {
-        error = "could not write " + temp + ": " + ErrorText(failure);
-        ::unlink(temp.c_str());
+    if (Sys().close(fd) != 0 && ok) {
+        why = ErrorText();
+        ok = false;
+    }
+    if (!ok) {
+        error = "could not write " + temp + ": " + why;
+        Sys().unlink(temp.c_str());
         return false;
     }
     return true;
 }
 
-bool RenameTemp(const std::string& path, std::string& error) {
-    if (::rename(TempOf(path).c_str(), path.c_str()) != 0) {
+bool RenameInto(const std::string& temp, const std::string& path, std::string& error) {
+    if (Sys().rename(temp.c_str(), path.c_str()) != 0) {
         error = "could not replace " + path + ": " + ErrorText();
         return false;
     }
@@ -115,7 +191,7 @@ std::string Digest(std::string_view text) {
 }
 
 bool Matches(const std::string& path, std::uint64_t size, const std::string& digest) {
-    const Files::ReadResult file = Files::Read(path, size);
+    const Files::ReadResult file = Files::ReadOwn(path, size);
     return file.ok() && file.text.size() == size && Digest(file.text) == digest;
 }
 
@@ -124,35 +200,224 @@ bool PlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\0') == std::string::npos;
 }
-std::string KeepAside(const std::string& path, std::string_view reason, Files::Notes& notes) {
-    std::string aside;
-    int error = 0;
-    for (int n = 0; n < 100000; ++n) {
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+}
+
+// Temporary files of writes that a crash cut short before their note: nothing refers to them.
+// Only while no note is pending (a pending change still needs its own).
+void RemoveLeftovers(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir))
+        if (IsTempName(entry->d_name))
+            leftovers.push_back(Files::Join(folder, entry->d_name));
+    ::closedir(dir);
+    for (const std::string& path : leftovers)
+        Sys().unlink(path.c_str());
+}
+
+// Copies the bytes of `path` to a new file `aside` that must not be there yet.
+bool CopyAside(const std::string& path, const std::string& aside, std::string& error, bool& taken) {
+    taken = false;
+    const int from = Open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (from < 0) {
+        error = ErrorText();
+        return false;
+    }
+    std::string temp;
+    const int to = MakeTemp(aside, temp, error);
+    bool ok = to >= 0;
+    char buffer[64 * 1024];
+    while (ok) {
+        const ssize_t n = Sys().read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n < 0)
+                error = ErrorText();
+            ok = n == 0;
+            break;
+        }
+        ok = WriteFully(to, std::string_view(buffer, static_cast<std::size_t>(n)), error);
+    }
+    Sys().close(from);
+    if (to >= 0) {
+        if (ok && Sys().fsync(to) != 0) {
+            error = ErrorText();
+            ok = false;
+        }
+        Sys().close(to);
+    }
+    // Put in place without replacing a copy that is there.
+    if (ok && ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
+        ok = false;
+        taken = errno == EEXIST;
+        error = ErrorText();
+    }
+    if (!ok && to >= 0)
+        Sys().unlink(temp.c_str());
+    return ok;
+}
+
+std::string KeepCopyNoted(const std::string& path, std::string_view problem, std::string_view consequence,
+                          Files::Notes& notes) {
+    std::string aside, error;
+    bool kept = false;
+    for (int n = 0; n < 100000 && !kept; ++n) {
         aside = path + ".corrupt" + (n == 0 ? std::string() : "." + std::to_string(n));
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-            error = 0;
+        if (Sys().link(path.c_str(), aside.c_str()) == 0) {
+            kept = true;
             break;
         }
-        error = errno;
-        if (error == EINVAL || error == ENOSYS) {
-            // A file system without the no-replace rename: look first.
-            if (Files::Exists(aside))
-                continue;
-            error = ::rename(path.c_str(), aside.c_str()) == 0 ? 0 : errno;
+        const int linkError = errno;
+        if (linkError == EEXIST)
+            continue;
+        if (linkError != EPERM && linkError != ENOTSUP && linkError != EOPNOTSUPP && linkError != EMLINK &&
+            linkError != EXDEV) {
+            error = ErrorText(linkError);
             break;
         }
-        if (error != EEXIST)
+        // A file system without second names: a copy of the bytes.
+        bool taken = false;
+        if (CopyAside(path, aside, error, taken)) {
+            kept = true;
+            break;
+        }
+        if (!taken)
             break;
     }
-    if (error != 0) {
-        notes.push_back({true, "Could not read " + path + " (" + std::string(reason) +
-                                   ") and could not move it aside: " + ErrorText(error)});
+    if (!kept) {
+        notes.push_back({true, "Could not read " + path + " (" + std::string(problem) +
+                                   ") and could not keep a copy of it: " + error + "; it is left as it is"});
         return {};
     }
     SyncFolder(FolderOf(path));
-    notes.push_back({true, "Could not read " + path + " (" + std::string(reason) + "); kept it as " + aside +
-                               " and went on from defaults"});
+    notes.push_back({true, "Could not read " + path + " (" + std::string(problem) + "); kept it as " + aside +
+                               " and " + std::string(consequence)});
     return aside;
+}
+
+// One file of a noted change.
+struct NoteEntry {
+    std::string path, temp;
+    std::uint64_t size = 0;
+    std::string digest;
+    std::optional<std::uint64_t> oldSize;
+    std::string oldDigest;
+};
+
+std::optional<std::vector<NoteEntry>> ParseNote(const std::string& folder, const std::string& text) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!(json.is_object() && json.contains("files") && json["files"].is_array()))
+        return std::nullopt;
+    std::vector<NoteEntry> entries;
+    for (const auto& e : json["files"]) {
+        if (!(e.is_object() && e.contains("name") && e["name"].is_string() && e.contains("size") &&
+              e["size"].is_number_unsigned() && e.contains("digest") && e["digest"].is_string()))
+            return std::nullopt;
+        const std::string name = e["name"].get<std::string>();
+        // Notes of earlier versions name no temporary file: theirs was `<file>.tmp`.
+        const std::string temp =
+            e.contains("temp") && e["temp"].is_string() ? e["temp"].get<std::string>() : name + ".tmp";
+        if (!PlainName(name) || !PlainName(temp))
+            return std::nullopt;
+        NoteEntry entry{Files::Join(folder, name),
+                        Files::Join(folder, temp),
+                        e["size"].get<std::uint64_t>(),
+                        e["digest"].get<std::string>(),
+                        std::nullopt,
+                        {}};
+        if (e.contains("old") && e["old"].is_object() && e["old"].contains("size") &&
+            e["old"]["size"].is_number_unsigned() && e["old"].contains("digest") &&
+            e["old"]["digest"].is_string()) {
+            entry.oldSize = e["old"]["size"].get<std::uint64_t>();
+            entry.oldDigest = e["old"]["digest"].get<std::string>();
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+// Completes or drops a noted change. False while it cannot be completed yet, with `pending`
+// saying why.
+bool Finish(const std::string& folder, Files::Notes& notes, std::string& pending) {
+    const std::string notePath = Files::PendingNotePath(folder);
+    const Files::ReadResult note = Files::ReadOwn(notePath, kNoteLimit);
+    if (note.status == Files::ReadStatus::Missing) {
+        RemoveLeftovers(folder);
+        return true;
+    }
+    if (!note.readWhole()) {
+        // Nothing can be judged of a note that cannot be read, and nothing may be written
+        // over the change it may stand for.
+        pending = "the note of an unfinished save, " + notePath + ", cannot be read: " + note.error;
+        return false;
+    }
+    const auto entries = note.ok() ? ParseNote(folder, note.text) : std::nullopt;
+    if (!entries) {
+        if (!KeepCopyNoted(notePath, note.ok() ? "not a note of an unfinished save" : note.error,
+                           "left the files it names as they are", notes)
+                 .empty())
+            Files::Remove(notePath);
+        RemoveLeftovers(folder);
+        return true;
+    }
+    // Each file is either still waiting beside its place or already renamed into it.
+    std::vector<const NoteEntry*> toRename;
+    std::vector<std::string> lost, lostOld, lostNeither, done;
+    for (const NoteEntry& e : *entries) {
+        if (Matches(e.temp, e.size, e.digest)) {
+            toRename.push_back(&e);
+        } else if (Matches(e.path, e.size, e.digest)) {
+            done.push_back(Name(e.path));
+        } else {
+            lost.push_back(Name(e.path));
+            (e.oldSize && Matches(e.path, *e.oldSize, e.oldDigest) ? lostOld : lostNeither)
+                .push_back(Name(e.path));
+        }
+    }
+    if (!lost.empty()) {
+        // What is on disk, file by file, in words.
+        std::vector<std::string> onDisk;
+        const auto say = [&](const std::vector<std::string>& names, const char* what) {
+            if (!names.empty())
+                onDisk.push_back(JoinNames(names) + (names.size() == 1 ? " is " : " are ") + what);
+        };
+        std::vector<std::string> fresh = done;
+        for (const NoteEntry* e : toRename)
+            fresh.push_back(Name(e->path));
+        say(lostOld, "still from the save before");
+        say(lostNeither, "neither from the save before nor from the interrupted one");
+        say(fresh, "from the interrupted save");
+        std::string text;
+        for (const std::string& part : onDisk)
+            text += (text.empty() ? "" : "; ") + part;
+        notes.push_back({true, "The save interrupted in " + folder + " cannot be finished, as its new " +
+                                   JoinNames(lost) + " is gone: " + text +
+                                   ". The files are left as they are"});
+    }
+    for (const NoteEntry* e : toRename) {
+        std::string error;
+        if (!RenameInto(e->temp, e->path, error)) {
+            pending = "the save interrupted in " + folder + " cannot be finished yet (" + error + "); " +
+                      Name(e->path) + " waits beside it as " + Name(e->temp);
+            return false;
+        }
+    }
+    SyncFolder(folder);
+    Sys().unlink(notePath.c_str());
+    SyncFolder(folder);
+    RemoveLeftovers(folder);
+    if (!toRename.empty())
+        notes.push_back({false, "Finished the save that was interrupted in " + folder});
+    return true;
 }
 
 } // namespace
@@ -168,51 +433,70 @@ std::optional<std::string> Files::ReadAllText(const std::string& path) {
     return buffer.str();
 }
 
-Files::ReadResult Files::Read(const std::string& path, std::size_t maxBytes) {
-    ReadResult result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+Files::ReadResult ReadFrom(const std::string& path, int flags, bool regularOnly, std::size_t maxBytes) {
+    Files::ReadResult result;
+    const int fd = Open(path, O_RDONLY | flags);
     if (fd < 0) {
-        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
-        result.error = ErrorText();
+        const int error = errno;
+        result.status = error == ENOENT                          ? Files::ReadStatus::Missing
+                        : error == ELOOP && (flags & O_NOFOLLOW) ? Files::ReadStatus::Link
+                                                                 : Files::ReadStatus::Unreadable;
+        result.error = result.status == Files::ReadStatus::Link ? "it is a link" : ErrorText(error);
         return result;
     }
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        result.status = ReadStatus::Folder;
-        result.error = "it is a folder";
+    if (Sys().fstat(fd, &info) != 0) {
+        result.status = Files::ReadStatus::Unreadable;
+        result.error = ErrorText();
+        Sys().close(fd);
+        return result;
+    }
+    if (S_ISDIR(info.st_mode) || (regularOnly && !S_ISREG(info.st_mode))) {
+        Sys().close(fd);
+        result.status = S_ISDIR(info.st_mode) ? Files::ReadStatus::Folder : Files::ReadStatus::NotRegular;
+        result.error = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
         return result;
     }
     std::string text;
     char buffer[64 * 1024];
-    result.status = ReadStatus::Ok;
+    result.status = Files::ReadStatus::Ok;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        const ssize_t n = Sys().read(fd, buffer, sizeof(buffer));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            result.status = ReadStatus::Unreadable;
+            result.status = Files::ReadStatus::Unreadable;
             result.error = ErrorText();
             break;
         }
         if (n == 0)
             break;
         if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
-            result.status = ReadStatus::TooLarge;
+            result.status = Files::ReadStatus::TooLarge;
             result.error = "it holds more than " + std::to_string(maxBytes) + " bytes";
             break;
         }
         text.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
+    Sys().close(fd);
     if (result.ok())
         result.text = std::move(text);
     return result;
 }
+} // namespace
+
+Files::ReadResult Files::Read(const std::string& path, std::size_t maxBytes) {
+    return ReadFrom(path, 0, false, maxBytes);
+}
+
+Files::ReadResult Files::ReadOwn(const std::string& path, std::size_t maxBytes) {
+    return ReadFrom(path, O_NOFOLLOW | O_NONBLOCK, true, maxBytes);
+}
 
 bool Files::Exists(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 bool Files::EnsureDirectory(const std::string& path) {
@@ -226,7 +510,7 @@ bool Files::EnsureDirectory(const std::string& path) {
         made /= part;
         if (part.empty() || part == "/" || part == "." || part == "..")
             continue;
-        if (::mkdir(made.c_str(), 0755) == 0)
+        if (Sys().mkdir(made.c_str(), 0755) == 0)
             SyncFolder(made.parent_path().string());
         else if (errno != EEXIST)
             return false;
@@ -237,7 +521,7 @@ bool Files::EnsureDirectory(const std::string& path) {
 
 void Files::SyncParentOf(const std::string& path) {
     std::filesystem::path p(path);
-    while (p.has_filename() == false && p.has_parent_path() && p != p.parent_path())
+    while (!p.has_filename() && p.has_parent_path() && p != p.parent_path())
         p = p.parent_path(); // "dir/" names dir
     SyncFolder(p.parent_path().string());
 }
@@ -245,6 +529,13 @@ void Files::SyncParentOf(const std::string& path) {
 bool Files::Delete(const std::string& path) {
     std::error_code ec;
     return std::filesystem::remove(path, ec);
+}
+
+bool Files::Remove(const std::string& path) {
+    if (Sys().unlink(path.c_str()) != 0)
+        return false;
+    SyncFolder(FolderOf(path));
+    return true;
 }
 
 std::string Files::Join(std::string_view folder, std::string_view name) {
@@ -258,15 +549,15 @@ std::string Files::Join(std::string_view folder, std::string_view name) {
 }
 
 bool Files::WriteAllText(const std::string& path, std::string_view text) {
-    std::string error;
-    if (!WriteTemp(path, text, error)) {
+    std::string error, temp;
+    if (!WriteTemp(path, text, temp, error)) {
         Debug::LogWarning("Could not save: " + error);
         return false;
     }
     Stage(WriteStage::TempWritten, path);
-    if (!RenameTemp(path, error)) {
+    if (!RenameInto(temp, path, error)) {
         Debug::LogWarning("Could not save: " + error);
-        ::unlink(TempOf(path).c_str());
+        Sys().unlink(temp.c_str());
         return false;
     }
     Stage(WriteStage::Renamed, path);
@@ -285,12 +576,24 @@ bool Files::WriteAllTogether(const std::vector<FileText>& files, std::string& er
     for (const FileText& file : files)
         if (FolderOf(file.path) != folder)
             throw std::invalid_argument("Files::WriteAllTogether: " + file.path + " is not in " + folder);
+
+    // A change noted earlier (cut short by a crash, or whose renames failed) goes first: this
+    // one must neither land under it nor touch its files.
+    if (!Finish(folder, notes, error))
+        return false;
+
+    std::vector<std::string> temps;
+    const auto dropTemps = [&] {
+        for (const std::string& temp : temps)
+            Sys().unlink(temp.c_str());
+    };
     if (files.size() == 1) {
-        if (!WriteTemp(files[0].path, files[0].text, error))
+        std::string temp;
+        if (!WriteTemp(files[0].path, files[0].text, temp, error))
             return false;
         Stage(WriteStage::TempWritten, files[0].path);
-        if (!RenameTemp(files[0].path, error)) {
-            ::unlink(TempOf(files[0].path).c_str());
+        if (!RenameInto(temp, files[0].path, error)) {
+            Sys().unlink(temp.c_str());
             return false;
         }
         Stage(WriteStage::Renamed, files[0].path);
@@ -298,113 +601,84 @@ bool Files::WriteAllTogether(const std::vector<FileText>& files, std::string& er
         return true;
     }
 
-    // An older change that a crash left unfinished goes first, so that its note cannot
-    // later be mistaken for this one.
-    FinishInterruptedWrites(folder, notes);
-    std::size_t written = 0;
-    const auto dropTemps = [&] {
-        for (std::size_t i = 0; i < written; ++i)
-            ::unlink(TempOf(files[i].path).c_str());
-    };
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (const FileText& file : files) {
-        if (!WriteTemp(file.path, file.text, error)) {
+        // The file being replaced, so that a change that cannot be finished can say what is
+        // on disk.
+        const ReadResult old = ReadOwn(file.path, 4 * 1024 * 1024);
+        std::string temp;
+        if (!WriteTemp(file.path, file.text, temp, error)) {
             dropTemps();
             return false;
         }
-        ++written;
+        temps.push_back(temp);
         Stage(WriteStage::TempWritten, file.path);
-        entries.push_back({{"name", std::filesystem::path(file.path).filename().string()},
-                           {"size", file.text.size()},
-                           {"digest", Digest(file.text)}});
+        nlohmann::ordered_json entry = {{"name", Name(file.path)},
+                                        {"temp", Name(temp)},
+                                        {"size", file.text.size()},
+                                        {"digest", Digest(file.text)}};
+        if (old.ok())
+            entry["old"] = {{"size", old.text.size()}, {"digest", Digest(old.text)}};
+        entries.push_back(std::move(entry));
     }
     const std::string note = PendingNotePath(folder);
     const nlohmann::ordered_json noteJson = {{"files", std::move(entries)}};
-    if (!WriteTemp(note, noteJson.dump(), error) || !RenameTemp(note, error)) {
-        ::unlink(TempOf(note).c_str());
+    std::string noteTemp;
+    if (!WriteTemp(note, noteJson.dump(), noteTemp, error)) {
+        dropTemps();
+        return false;
+    }
+    if (!RenameInto(noteTemp, note, error)) {
+        Sys().unlink(noteTemp.c_str());
         dropTemps();
         return false;
     }
     SyncFolder(folder);
     Stage(WriteStage::NoteWritten, note);
 
-    // From here on the change has happened: what is not renamed now is at the next start.
-    for (const FileText& file : files) {
+    // From here on the change has happened: what is not renamed now is before the next write,
+    // or at the next start.
+    for (std::size_t i = 0; i < files.size(); ++i) {
         std::string renameError;
-        if (!RenameTemp(file.path, renameError)) {
-            notes.push_back({true, "Saved, but " + renameError + "; it is replaced at the next start"});
+        if (!RenameInto(temps[i], files[i].path, renameError)) {
+            std::vector<std::string> fresh, waiting;
+            for (std::size_t j = 0; j < files.size(); ++j)
+                (j < i ? fresh : waiting).push_back(Name(files[j].path));
+            std::string onDisk = fresh.empty() ? "" : JoinNames(fresh) + " is from this save, ";
+            onDisk += JoinNames(waiting) + " still from the one before";
+            notes.push_back({true, "Saved, but " + renameError + ": " + onDisk + "; this save's " +
+                                       JoinNames(waiting) +
+                                       " waits beside it and goes in before the next save, "
+                                       "or at the next start"});
             return true;
         }
-        Stage(WriteStage::Renamed, file.path);
+        Stage(WriteStage::Renamed, files[i].path);
     }
     SyncFolder(folder);
-    ::unlink(note.c_str());
+    Sys().unlink(note.c_str());
     SyncFolder(folder);
     return true;
 }
 
-void Files::FinishInterruptedWrites(const std::string& folder) {
+bool Files::FinishInterruptedWrites(const std::string& folder) {
     Notes notes;
-    FinishInterruptedWrites(folder, notes);
+    const bool done = FinishInterruptedWrites(folder, notes);
     Log(notes);
+    return done;
 }
 
-void Files::FinishInterruptedWrites(const std::string& folder, Notes& notes) {
-    const std::string notePath = PendingNotePath(folder);
-    ReadResult note = Read(notePath, kNoteLimit);
-    if (note.status == ReadStatus::Missing)
-        return;
-    struct Entry {
-        std::string path;
-        std::uint64_t size;
-        std::string digest;
-    };
-    std::vector<Entry> entries;
-    const auto json = nlohmann::json::parse(note.text, nullptr, false);
-    bool readable = note.ok() && json.is_object() && json.contains("files") && json["files"].is_array();
-    if (readable) {
-        for (const auto& e : json["files"]) {
-            if (!(e.is_object() && e.contains("name") && e["name"].is_string() && e.contains("size") &&
-                  e["size"].is_number_unsigned() && e.contains("digest") && e["digest"].is_string() &&
-                  PlainName(e["name"].get<std::string>()))) {
-                readable = false;
-                break;
-            }
-            entries.push_back({Join(folder, e["name"].get<std::string>()), e["size"].get<std::uint64_t>(),
-                               e["digest"].get<std::string>()});
-        }
-    }
-    if (!readable) {
-        KeepAside(notePath, "not a note of an unfinished save", notes);
-        return;
-    }
-    // Each file is either still waiting beside its place or already renamed into it.
-    std::vector<const Entry*> toRename;
-    for (const Entry& e : entries) {
-        if (Matches(TempOf(e.path), e.size, e.digest))
-            toRename.push_back(&e);
-        else if (!Matches(e.path, e.size, e.digest))
-            notes.push_back({true, "The save interrupted in " + folder + " cannot be finished: " + e.path +
-                                       " is neither the old nor the new version; it is left as it is"});
-    }
-    for (const Entry* e : toRename) {
-        std::string error;
-        if (!RenameTemp(e->path, error)) {
-            notes.push_back(
-                {true, "The save interrupted in " + folder + " cannot be finished yet: " + error});
-            return;
-        }
-    }
-    SyncFolder(folder);
-    ::unlink(notePath.c_str());
-    SyncFolder(folder);
-    if (!toRename.empty())
-        notes.push_back({false, "Finished the save that was interrupted in " + folder});
+bool Files::FinishInterruptedWrites(const std::string& folder, Notes& notes) {
+    std::string pending;
+    if (Finish(folder, notes, pending))
+        return true;
+    pending[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(pending[0])));
+    notes.push_back({true, pending + "; the game goes on and tries again before each save"});
+    return false;
 }
 
-std::string Files::KeepAsCorrupt(const std::string& path, std::string_view reason) {
+std::string Files::KeepCopy(const std::string& path, std::string_view problem, std::string_view consequence) {
     Notes notes;
-    std::string aside = KeepAside(path, reason, notes);
+    std::string aside = KeepCopyNoted(path, problem, consequence, notes);
     Log(notes);
     return aside;
 }
@@ -420,10 +694,6 @@ void Files::Log(const Notes& notes) {
 
 void Files::SetWriteHook(WriteHook hook) {
     g_hook = hook;
-}
-
-void Files::SetWriteFault(WriteFault fault) {
-    g_fault = fault;
 }
 
 } // namespace engine

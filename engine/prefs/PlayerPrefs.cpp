@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
@@ -141,6 +142,7 @@ struct State {
     Entries values;
     bool dirty = false;   // changed since its text was last handed to the writer
     bool failing = false; // the last write failed (and was warned about)
+    std::string refused;  // why nothing is saved in this run
 };
 State& S() {
     static State state;
@@ -208,36 +210,70 @@ std::string PlayerPrefs::FilePath() {
     return Files::Join(Application::persistentDataPath, "prefs.json");
 }
 
-void PlayerPrefs::Load() {
+bool PlayerPrefs::Load() {
     Writer().Reset();
     State& s = S();
     s.values.clear();
     s.dirty = false;
     s.failing = false;
+    s.refused.clear();
     if (Application::persistentDataPath.empty())
-        return;
+        return true;
     Files::FinishInterruptedWrites(Application::persistentDataPath);
     const std::string path = FilePath();
-    const Files::ReadResult file = Files::Read(path, kMaxFileBytes);
+    const Files::ReadResult file = Files::ReadOwn(path, kMaxFileBytes);
     if (file.status == Files::ReadStatus::Missing)
-        return;
+        return true;
+    if (!file.readWhole()) {
+        RefuseSaves("could not read " + path + " (" + file.error + ")");
+        return false;
+    }
+    // Damage: a copy is kept before the file goes (the store starts empty, as without one).
+    const auto dropDamaged = [&](const std::string& problem) {
+        if (Files::KeepCopy(path, problem, "went on from default preferences").empty())
+            RefuseSaves("could not keep a copy of the damaged " + path);
+        else
+            Files::Remove(path);
+    };
     if (!file.ok()) {
-        Files::KeepAsCorrupt(path, file.error);
-        return;
+        dropDamaged(file.error);
+        return true;
     }
     const TextLoad loaded = LoadText(file.text);
     if (!loaded.parsed) {
-        Files::KeepAsCorrupt(path, loaded.problem);
-        return;
+        dropDamaged(loaded.problem);
+        return true;
     }
     if (loaded.dropped.empty())
-        return;
+        return true;
     Debug::LogWarning("Dropped " + std::to_string(loaded.dropped.size()) + " preference(s) from " + path +
                       " that are not an int, float or string: " + Names(loaded.dropped));
-    // The original goes aside before the store is written again without them.
+    // A copy of the original is kept before the store replaces it without them.
     s.dirty = true;
-    if (!Files::KeepAsCorrupt(path, "preferences of types the store does not hold").empty())
+    if (Files::KeepCopy(path, "preferences of types the store does not hold", "wrote it again without them")
+            .empty())
+        RefuseSaves("could not keep a copy of " + path);
+    else
         Save();
+    return true;
+}
+
+void PlayerPrefs::RefuseSaves(const std::string& why) {
+    State& s = S();
+    if (!s.refused.empty())
+        return;
+    s.refused = why;
+    Debug::LogWarning(std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])))) +
+                      why.substr(1) + "; it is left as it is, and nothing is saved in this run");
+}
+
+const std::string& PlayerPrefs::SavesRefused() {
+    return S().refused;
+}
+
+std::string PlayerPrefs::StoredText(std::string_view key) {
+    const Json* v = S().values.Find(key);
+    return v ? v->dump(-1, ' ', false, Json::error_handler_t::replace) : std::string();
 }
 
 PlayerPrefs::TextLoad PlayerPrefs::LoadText(std::string_view text) {
@@ -323,6 +359,8 @@ bool PlayerPrefs::Save() {
 
 bool PlayerPrefs::SaveTogether(std::vector<Files::FileText> files, SaveHooks hooks) {
     DeliverSaveResults();
+    if (!S().refused.empty())
+        return false;
     if (files.empty() && !S().dirty && !Writer().Pending())
         return true;
     auto job = TakeSnapshot(std::move(files), std::move(hooks));
@@ -335,7 +373,7 @@ bool PlayerPrefs::SaveTogether(std::vector<Files::FileText> files, SaveHooks hoo
 }
 
 void PlayerPrefs::SaveTogetherInBackground(std::vector<Files::FileText> files, SaveHooks hooks) {
-    if (files.empty() && !S().dirty)
+    if ((files.empty() && !S().dirty) || !S().refused.empty())
         return;
     if (auto job = TakeSnapshot(std::move(files), std::move(hooks)))
         Writer().Post(std::move(*job));
@@ -363,6 +401,7 @@ void PlayerPrefs::Clear() {
     s.values.clear();
     s.dirty = false;
     s.failing = false;
+    s.refused.clear();
 }
 
 } // namespace engine

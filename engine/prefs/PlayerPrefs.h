@@ -20,12 +20,22 @@ public:
     static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 
     // Reads the store of Application::persistentDataPath, after finishing a save of that
-    // folder that a crash interrupted. A file that cannot be parsed (or is too large) is kept
-    // aside as prefs.json.corrupt (numbered when older copies exist) and the store starts
-    // empty. Entries of a type the store does not hold (true, null, arrays, objects, whole
-    // numbers beyond 32 bits) are dropped with a warning; the original is kept aside first
-    // and the store is written again without them.
-    static void Load();
+    // folder that a crash interrupted. A file that does not parse (or is too large) is damage:
+    // a copy is kept as prefs.json.corrupt (numbered when older copies exist), the file goes,
+    // and the store starts empty. Entries of a type the store does not hold (true, null,
+    // arrays, objects, whole numbers beyond 32 bits) are dropped with a warning; a copy of the
+    // original is kept first and the store is written again without them. A file that cannot
+    // be read (an I/O or permission error, a link, not a regular file) is not damage: it is
+    // left untouched, the store starts empty, saves are refused for the run, and Load returns
+    // false.
+    static bool Load();
+    // Nothing is written to the data folder for the rest of the run (until the next Load): a
+    // file there could not be read, and must not be overwritten unseen. One warning says why.
+    static void RefuseSaves(const std::string& why);
+    // Why saves are refused; empty while they are not.
+    static const std::string& SavesRefused();
+    // A key's entry as the file holds it (JSON), for messages; empty when there is none.
+    static std::string StoredText(std::string_view key);
     static std::string FilePath();
 
     struct TextLoad {

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <stdexcept>
@@ -52,20 +53,26 @@ Saves::SaveObserver& Observer() {
     return observer;
 }
 
+// A stored entry as the file holds it, short and safe to print: "two", 12.5, 12345.
+std::string Shown(const std::string& key) {
+    return engine::TextExcerpt(engine::PlayerPrefs::StoredText(key));
+}
+
 // An int key of the store as the game reads it. An entry of another kind (text, a fraction) is
 // noted in `unreadable` and takes `fallback`, which the store holds from now on.
 int ReadInt(const std::string& key, int fallback, std::vector<std::string>& unreadable) {
     using engine::PlayerPrefs;
     if (PlayerPrefs::HasKey(key) && PlayerPrefs::GetInt(key, 0) == 0 && PlayerPrefs::GetInt(key, 1) == 1) {
-        unreadable.push_back("\"" + key + "\" is not a whole number");
+        unreadable.push_back("\"" + key + "\" holds " + Shown(key) + ", not a whole number; it is reset to " +
+                             std::to_string(fallback));
         PlayerPrefs::SetInt(key, fallback);
         return fallback;
     }
     return PlayerPrefs::GetInt(key, fallback);
 }
 
-// A store with entries the game could not read goes aside whole before anything replaces
-// them, and is written again at once as the game read it. False when there is no such file.
+// A store with entries the game could not read is kept whole before anything replaces them,
+// and is written again at once as the game read it. False when there is no such file.
 bool KeepPrefsAside(const std::vector<std::string>& unreadable) {
     const std::string path = engine::PlayerPrefs::FilePath();
     if (unreadable.empty() || engine::Application::persistentDataPath.empty() || !engine::Files::Exists(path))
@@ -73,8 +80,10 @@ bool KeepPrefsAside(const std::vector<std::string>& unreadable) {
     std::string reasons;
     for (const std::string& reason : unreadable)
         reasons += (reasons.empty() ? "" : "; ") + reason;
-    if (engine::Files::KeepAsCorrupt(path, reasons).empty())
-        return false;
+    if (engine::Files::KeepCopy(path, reasons, "wrote it again with only those entries reset").empty()) {
+        engine::PlayerPrefs::RefuseSaves("could not keep a copy of " + path);
+        return true;
+    }
     engine::PlayerPrefs::Save();
     return true;
 }
@@ -99,14 +108,28 @@ std::string EncodeRecords(const std::vector<DataPreset>& records) {
     return text;
 }
 
-// Reads the data file into one record per line. Lines that cannot be read become their level's
-// default record; the file is then kept aside and rewritten at once without the damage, so that
-// the good records survive even if the game never gets to save.
+// Reads the data file into one record per line (none when there is no file). Lines that cannot
+// be read become their level's default record; a copy of the file is then kept and the file is
+// written again at once without the damage, so that the good records survive even if the game
+// never gets to save. The game never writes an empty file: an empty one is damage too. A file
+// that cannot be read is left as it is, and nothing is saved in this run.
 std::vector<DataPreset> ReadRecords(const std::string& path) {
     std::vector<DataPreset> records;
-    const engine::Files::ReadResult file = engine::Files::Read(path, Saves::kMaxDataFileBytes);
-    if (!file.ok()) {
-        engine::Files::KeepAsCorrupt(path, file.error);
+    const engine::Files::ReadResult file = engine::Files::ReadOwn(path, Saves::kMaxDataFileBytes);
+    if (file.status == engine::Files::ReadStatus::Missing)
+        return records;
+    if (!file.readWhole()) {
+        engine::PlayerPrefs::RefuseSaves("could not read " + path + " (" + file.error + ")");
+        return records;
+    }
+    const auto dropWhole = [&](const std::string& problem) {
+        if (engine::Files::KeepCopy(path, problem, "every level starts from its default record").empty())
+            engine::PlayerPrefs::RefuseSaves("could not keep a copy of the damaged " + path);
+        else
+            engine::Files::Remove(path);
+    };
+    if (!file.ok() || file.text.empty()) {
+        dropWhole(file.ok() ? "it is empty" : file.error);
         return records;
     }
     std::vector<DataPreset::DamagedLine> damaged;
@@ -122,9 +145,17 @@ std::vector<DataPreset> ReadRecords(const std::string& path) {
     if (damaged.size() > kNamed)
         engine::Debug::LogWarning(std::to_string(damaged.size() - kNamed) + " more lines of " + path +
                                   " are damaged; their levels start from their default records");
-    if (!damaged.empty() &&
-        !engine::Files::KeepAsCorrupt(path, std::to_string(damaged.size()) + " damaged line(s)").empty())
+    if (damaged.empty())
+        return records;
+    const std::string problem = std::to_string(damaged.size()) + " damaged line(s)";
+    if (damaged.size() == records.size()) {
+        dropWhole(problem);
+    } else if (engine::Files::KeepCopy(path, problem, "wrote it again with the other lines as they were")
+                   .empty()) {
+        engine::PlayerPrefs::RefuseSaves("could not keep a copy of the damaged " + path);
+    } else {
         engine::Files::WriteAllText(path, EncodeRecords(records));
+    }
     return records;
 }
 
@@ -158,9 +189,8 @@ void Load(State& s) {
         s.LevelsCount = static_cast<int>(levels->Levels().size());
     // Without a data folder there is no file of ours to read (and "data" in the working folder
     // is not one).
-    const std::string path = Saves::FILE_PATH();
-    if (!engine::Application::persistentDataPath.empty() && engine::Files::Exists(path)) {
-        s.Datas = ReadRecords(path);
+    if (!engine::Application::persistentDataPath.empty()) {
+        s.Datas = ReadRecords(Saves::FILE_PATH());
         s.LevelsCount = std::max(s.LevelsCount, static_cast<int>(s.Datas.size()));
     }
     for (int i = static_cast<int>(s.Datas.size()); i < s.LevelsCount; ++i)
@@ -172,9 +202,24 @@ void Load(State& s) {
                                   std::to_string(levelLimit) + " levels; starting on level 0");
         s.Level = 0;
     }
+    // A level is current only once it is bought: any other is damage of the key (opened, it
+    // would show a map with no coins, and the way back would sell the one before for nothing).
+    if (static_cast<std::size_t>(s.Level) < s.Datas.size() &&
+        !s.Datas[static_cast<std::size_t>(s.Level)].LevelUnlocked) {
+        int bought = 0;
+        while (bought < static_cast<int>(s.Datas.size()) &&
+               !s.Datas[static_cast<std::size_t>(bought)].LevelUnlocked)
+            ++bought;
+        if (bought == static_cast<int>(s.Datas.size()))
+            bought = 0;
+        unreadable.push_back("\"Level\" holds " + std::to_string(s.Level) +
+                             ", a level not bought yet; it is reset to " + std::to_string(bought) +
+                             ", the first level bought");
+        s.Level = bought;
+        PlayerPrefs::SetInt("Level", bought);
+    }
 
     s.CoinsList.assign(static_cast<std::size_t>(s.LevelsCount), 0);
-    std::vector<std::string> badCoins;
     for (int i = 0; i < s.LevelsCount; ++i) {
         const std::string key = Saves::CoinsKey(i);
         if (!PlayerPrefs::HasKey(key))
@@ -182,17 +227,19 @@ void Load(State& s) {
         // A key of another type reads as the empty text and is reported like any other damage.
         const std::string text = PlayerPrefs::GetString(key, "");
         if (!ParseCoins(text, s.CoinsList[static_cast<std::size_t>(i)])) {
-            badCoins.push_back("the coins of level " + std::to_string(i) + " (\"" + key + "\" = \"" +
-                               engine::TextExcerpt(text) + "\") are not a whole number; level " +
-                               std::to_string(i) + " starts with 0 coins");
-            unreadable.push_back(badCoins.back());
+            // What was read, as the file has it: a number stored where the game keeps text is
+            // shown as the number, not as the empty text it reads as.
+            unreadable.push_back("the coins of level " + std::to_string(i) + " (\"" + key + "\" holds " +
+                                 Shown(key) + (PlayerPrefs::GetString(key, "?") == "?" ? ", not text" : "") +
+                                 ") are not a whole number; level " + std::to_string(i) +
+                                 " starts with 0 coins");
             PlayerPrefs::SetString(key, "0");
         }
     }
-    // One warning: the file kept aside says why; without a file, each unreadable coin entry does.
+    // One warning: the copy kept of the file says why; without a file, each entry does.
     if (!KeepPrefsAside(unreadable))
-        for (std::string& line : badCoins) {
-            line[0] = 'T';
+        for (std::string& line : unreadable) {
+            line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
             engine::Debug::LogWarning(line);
         }
 

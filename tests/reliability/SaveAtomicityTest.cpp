@@ -1,6 +1,7 @@
 // A save is all or nothing across its two files, whatever moment a crash picks, and a save
 // that cannot reach the disk changes nothing, says so once, and lets the next one through.
 #include "tests/reliability/SaveFixture.h"
+#include "tests/support/FaultyDisk.h"
 
 #include <gmock/gmock.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -87,11 +89,6 @@ TEST_F(SaveAtomicity, ANoteNamingFilesOutsideItsFolderIsKeptAsideNotFollowed) {
     EXPECT_TRUE(Files::Exists(Files::PendingNotePath(folder) + ".corrupt"));
 }
 
-int g_failWith = 0;
-int FailingDisk(const std::string&) {
-    return g_failWith;
-}
-
 TEST_F(SaveAtomicity, AFailingDiskChangesNothingWarnsOnceAndTheNextSaveGetsThrough) {
     for (const int error : {ENOSPC, EROFS, EIO}) {
         SCOPED_TRACE(std::strerror(error));
@@ -104,8 +101,8 @@ TEST_F(SaveAtomicity, AFailingDiskChangesNothingWarnsOnceAndTheNextSaveGetsThrou
         const std::string dataBefore = Read(Saves::FILE_PATH());
         const std::string prefsBefore = Read(PlayerPrefs::FilePath());
 
-        g_failWith = error;
-        Files::SetWriteFault(&FailingDisk);
+        auto disk = std::make_unique<testing_support::FaultyDisk>();
+        disk->FailWrites(error);
         EXPECT_FALSE(Saves::Save());
         EXPECT_FALSE(Saves::Save());
         // The engine's flush on pause cannot carry the store to disk without the records.
@@ -119,7 +116,7 @@ TEST_F(SaveAtomicity, AFailingDiskChangesNothingWarnsOnceAndTheNextSaveGetsThrou
             EXPECT_THAT(entry.path().filename().string(), ::testing::Not(HasSubstr(".tmp")));
 
         // The disk has room again: the game went on, and the next save lands both files.
-        Files::SetWriteFault(nullptr);
+        disk.reset();
         Saves::CoinsList()[0] = 35;
         EXPECT_TRUE(Saves::Save());
         EXPECT_TRUE(LogContains("again"));
@@ -129,10 +126,11 @@ TEST_F(SaveAtomicity, AFailingDiskChangesNothingWarnsOnceAndTheNextSaveGetsThrou
 
 TEST_F(SaveAtomicity, ASaveThatFailedIsCarriedToDiskByTheNextFlushOfTheStore) {
     OldPairOnDiskNewPairInMemory();
-    g_failWith = ENOSPC;
-    Files::SetWriteFault(&FailingDisk);
-    EXPECT_FALSE(Saves::Save());
-    Files::SetWriteFault(nullptr);
+    {
+        testing_support::FaultyDisk disk;
+        disk.FailWrites(ENOSPC);
+        EXPECT_FALSE(Saves::Save());
+    }
     // No save of the game, only the engine's flush on quit: the records go with the store.
     Engine::Quit();
     EXPECT_EQ(NextStart(), newPair);
@@ -141,14 +139,18 @@ TEST_F(SaveAtomicity, ASaveThatFailedIsCarriedToDiskByTheNextFlushOfTheStore) {
 TEST_F(SaveAtomicity, AReadOnlyDataFolderFailsTheSaveAndKeepsTheOldFiles) {
     OldPairOnDiskNewPairInMemory();
     ::chmod(TempDir().c_str(), 0555);
-    if (::access(TempDir().c_str(), W_OK) == 0) {
-        ::chmod(TempDir().c_str(), 0755);
-        GTEST_SKIP() << "this user writes into read-only folders (root)";
-    }
-    EXPECT_FALSE(Saves::Save());
+    const int status = InChild([&] {
+        if (!BecomeNobody())
+            return 20;
+        if (::access(TempDir().c_str(), W_OK) == 0)
+            return 21; // this user writes into read-only folders
+        if (Saves::Save())
+            return 22; // a save that cannot reach the disk reported success
+        return WarningCount() == 1 ? 0 : 23;
+    });
     ::chmod(TempDir().c_str(), 0755);
-    EXPECT_EQ(WarningCount(), 1);
-    EXPECT_TRUE(Saves::Save());
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(Saves::Save()) << "the folder can be written again";
     EXPECT_EQ(NextStart(), newPair);
 }
 

@@ -44,7 +44,6 @@ protected:
     }
     void TearDown() override {
         engine::Files::SetWriteHook(nullptr);
-        engine::Files::SetWriteFault(nullptr);
         EngineTest::TearDown();
         engine::Application::isPlaying = false;
     }
@@ -66,6 +65,14 @@ protected:
     }
     std::string Read(const std::string& path) {
         return engine::Files::ReadAllText(path).value_or("<missing>");
+    }
+    // Drops root for the rest of a child process, so that file permissions hold for it as they
+    // do for a player (the tests may run as root). A user that is not root is unprivileged
+    // already.
+    static bool BecomeNobody() {
+        if (::geteuid() != 0)
+            return true;
+        return ::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0;
     }
     // Runs `body` in a child process and returns its exit status (-1 when it did not exit).
     static int InChild(const std::function<int()>& body) {

@@ -1,4 +1,5 @@
 #include "tests/support/EngineTest.h"
+#include "tests/support/FaultyDisk.h"
 
 #include "engine/core/Application.h"
 #include "engine/files/Files.h"
@@ -9,6 +10,7 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,25 +164,19 @@ TEST_F(Storage, BackgroundSavesLandInTheOrderTakenAndSavesWaitingTheirTurnJoin) 
     EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
 }
 
-int g_failB = 0;
-int FailB(const std::string& path) {
-    return path.ends_with("/b") ? g_failB : 0;
-}
-
 TEST_F(Storage, TheFilesOfAFailedBackgroundSaveGoWithTheNextSave) {
     const std::string a = Application::persistentDataPath + "/a", b = Application::persistentDataPath + "/b";
-    g_failB = ENOSPC;
-    Files::SetWriteFault(&FailB);
+    auto disk = std::make_unique<FaultyDisk>();
+    disk->FailWrites(ENOSPC, FaultyDisk::Named("b"));
     PlayerPrefs::SaveTogetherInBackground({{a, "1"}, {b, "1"}});
     PlayerPrefs::WaitForSaves();
     EXPECT_FALSE(Files::Exists(a)) << "all or nothing";
     EXPECT_EQ(WarningCount(), 1);
     EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
 
-    g_failB = 0;
+    disk.reset();
     PlayerPrefs::SaveTogetherInBackground({{a, "2"}});
     PlayerPrefs::WaitForSaves();
-    Files::SetWriteFault(nullptr);
     EXPECT_EQ(Read(a), "2");
     EXPECT_EQ(Read(b), "1") << "the failed save's other file landed with it";
     EXPECT_TRUE(LogContains("again"));

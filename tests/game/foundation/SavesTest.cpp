@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <limits>
 
 using namespace engine;
@@ -235,6 +236,7 @@ TEST_F(SaveStore, WithTheFilePresentEveryLevelKeepsItsCoins) {
     Levels(4);
     Sculpture({1});
     Saves::CoinsList() = {10, 20, 30, 40};
+    Saves::Datas()[3].LevelUnlocked = true;
     Saves::Level() = 3;
     ASSERT_TRUE(Saves::Save());
 
@@ -345,8 +347,14 @@ TEST_F(SaveStore, AStoreWithEntriesTheGameCannotReadIsKeptAsideAndWrittenAsRead)
     EXPECT_THAT(Saves::CoinsList(), ElementsAre(0u, 7u));
     EXPECT_EQ(Read(PlayerPrefs::FilePath() + ".corrupt"), original) << "nothing of it is lost";
     EXPECT_EQ(WarningCount(), 1) << "one message says it all";
-    EXPECT_TRUE(LogContains(R"("Level" is not a whole number; "SoundEnabled" is not a whole number; )"
-                            R"("TutorStep" is not a whole number; the coins of level 0 ("Coins" = "") )"));
+    // What was read, and what of it was reset.
+    EXPECT_TRUE(LogContains(R"("Level" holds "two", not a whole number; it is reset to 0; )"
+                            R"("SoundEnabled" holds "1", not a whole number; it is reset to 1; )"
+                            R"("TutorStep" holds 2.5, not a whole number; it is reset to 1; )"
+                            R"(the coins of level 0 ("Coins" holds 12345, not text) are not a whole number; )"
+                            R"(level 0 starts with 0 coins); kept it as )"));
+    EXPECT_TRUE(LogContains("and wrote it again with only those entries reset"));
+    EXPECT_FALSE(LogContains("went on from defaults"));
     const nlohmann::json stored = PrefsOnDisk();
     EXPECT_EQ(stored["GDPR"], 1);
     EXPECT_EQ(stored["Level"], 0);
@@ -391,10 +399,44 @@ TEST_F(SaveStore, ASavedLevelOutsideTheLevelListStartsOnLevelZero) {
         EXPECT_EQ(Saves::Level(), 0);
         EXPECT_TRUE(LogContains("saved level " + std::to_string(stored)));
     }
+}
+
+// A saved level that was never bought would open a map with no coins, whose way back sells the
+// map before it for nothing: it is damage of the key.
+TEST_F(SaveStore, ASavedLevelNotBoughtYetIsDamageAndTheGameOpensTheFirstBoughtOne) {
+    const std::string locked =
+        R"({"SculptureParts":[],"Upgrades":{"Parts":1,"Income":1,"Merge":1},"LevelUnlocked":false})";
+    const std::string bought =
+        R"({"SculptureParts":[1],"Upgrades":{"Parts":2,"Income":1,"Merge":1},"LevelUnlocked":true})";
+    struct Case {
+        std::string records;
+        int opens;
+    } cases[] = {
+        {bought + "\n" + bought + "\n" + locked + "\n", 0},
+        {locked + "\n" + bought + "\n" + locked + "\n", 1}, // level 0 damaged: the first bought
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opens);
+        ASSERT_TRUE(Files::WriteAllText(Saves::FILE_PATH(), c.records));
+        ASSERT_TRUE(Files::WriteAllText(PlayerPrefs::FilePath(), R"({"Level":2,"Coins2":"13400000"})"));
+        Restart();
+        Levels(3);
+        EXPECT_EQ(Saves::Level(), c.opens);
+        EXPECT_EQ(WarningCount(), 1);
+        EXPECT_TRUE(LogContains("\"Level\" holds 2, a level not bought yet; it is reset to " +
+                                std::to_string(c.opens) + ", the first level bought"));
+        EXPECT_EQ(PrefsOnDisk()["Level"], c.opens) << "written again as read";
+        EXPECT_FALSE(Saves::Datas()[2].LevelUnlocked);
+        std::filesystem::remove_all(TempDir());
+        std::filesystem::create_directories(TempDir());
+    }
+    // A bought one opens.
+    ASSERT_TRUE(Files::WriteAllText(Saves::FILE_PATH(), bought + "\n" + locked + "\n" + bought + "\n"));
+    ASSERT_TRUE(Files::WriteAllText(PlayerPrefs::FilePath(), R"({"Level":2})"));
     Restart();
-    PlayerPrefs::SetInt("Level", 2);
     Levels(3);
     EXPECT_EQ(Saves::Level(), 2);
+    EXPECT_EQ(WarningCount(), 0);
 }
 
 TEST_F(SaveStore, DataIsACopyUntilAssignedBack) {

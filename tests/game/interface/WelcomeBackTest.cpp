@@ -15,6 +15,7 @@
 #include "game/foundation/Saves.h"
 #include "game/sculptures/SculptureCore.h"
 #include "game/services/OrvikSDKSettings.h"
+#include "tests/support/FaultyDisk.h"
 #include "tests/support/GameSceneTest.h"
 
 #include <gmock/gmock.h>
@@ -239,11 +240,12 @@ TEST_F(WelcomeBackScene, AKillBeforeTheCollectPaysAtTheNextStartAndAfterItNever)
 
     // Killed after the collect, before its save reached the disk (the disk refused it): the
     // disk holds the debt and the coins without it, and the next start pays it, once.
-    engine::Files::SetWriteFault([](const std::string&) { return ENOSPC; });
-    Click("WelcomeCollect");
-    EXPECT_FALSE(Welcome(Dump())["visible"].get<bool>());
-    engine::PlayerPrefs::WaitForSaves();
-    engine::Files::SetWriteFault(nullptr);
+    {
+        testing_support::FaultyDisk full;
+        full.FailWrites(ENOSPC);
+        Click("WelcomeCollect");
+        EXPECT_FALSE(Welcome(Dump())["visible"].get<bool>());
+    }
     EXPECT_EQ(StoredPrefs()["OfflineEarnings"], std::to_string(owed));
     NextRun(kMorning + 8h + 3min, true);
     EXPECT_EQ(Welcome(Dump())["amount"].get<std::uint64_t>(), owed);
