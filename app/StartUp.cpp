@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/DataFolder.h"
 #include "app/SaveReport.h"
 #include "content/builders/Content.h"
 #include "engine/backend/ScriptFile.h"
@@ -7,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/files/TextExcerpt.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/foundation/Saves.h"
 #include "game/services/StateDump.h"
 
 #include <filesystem>
@@ -116,12 +118,44 @@ std::optional<int> LoadContent(const CommandLine& options) {
     return std::nullopt;
 }
 
-void StartGame(const std::string& dataFolder) {
+std::optional<int> CheckStoredFiles(const std::string& dataFolder) {
+    using engine::Files;
+    const std::string files[] = {engine::PlayerPrefs::FilePath(), Tovalin::Saves::Saves::FILE_PATH(),
+                                 Files::PendingNotePath(dataFolder)};
+    for (const std::string& path : files) {
+        // The limit only has to tell a readable file from one that is not.
+        const Files::ReadResult file = Files::ReadOwn(path, 4 * 1024 * 1024);
+        if (file.readWhole() || file.status == Files::ReadStatus::Missing)
+            continue;
+        const std::string shown = engine::TextExcerpt(path, 200);
+        switch (file.status) {
+        case Files::ReadStatus::Link:
+            return Fail(kStatusUnusableFile,
+                        shown + " is a link; the game follows no links inside its data folder: "
+                                "put the file itself there, or move the link away, and start "
+                                "again");
+        case Files::ReadStatus::Folder:
+        case Files::ReadStatus::NotRegular:
+            return Fail(kStatusUnusableFile,
+                        shown + " is not a file (" + file.error + "): move it away and start again");
+        default:
+            return Fail(kStatusUnusableFile, "cannot read " + shown + " (" + file.error +
+                                                 "); it is left as it is: make it readable, or move it away, "
+                                                 "and start again");
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> StartGame(const std::string& dataFolder) {
     engine::Application::persistentDataPath = dataFolder;
+    if (auto refused = CheckStoredFiles(dataFolder))
+        return refused;
     SaveReport::Attach();
     StateDump::Register();
     engine::PlayerPrefs::Load();
     engine::SceneManager::LoadScene(0);
+    return std::nullopt;
 }
 
 int PrefixedLines::overflow(int c) {

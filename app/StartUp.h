@@ -40,9 +40,15 @@ std::optional<int> CheckDataFolder(const std::string& folder);
 
 // Reads and checks the content; status 1 with one line naming file and field when it is bad.
 std::optional<int> LoadContent(const CommandLine& options);
-// Points the game at its data folder, finishes a save a crash interrupted, loads the
-// preferences, registers the automation dump and loads the first scene.
-void StartGame(const std::string& dataFolder);
+// The files the game keeps in the data folder are readable, or not there: a file that cannot
+// be read (an I/O or permission error), a link or anything but a regular file where one should
+// be is not damage, and the game does not start on it (status 5, one line naming it; nothing
+// is changed).
+std::optional<int> CheckStoredFiles(const std::string& dataFolder);
+// Points the game at its data folder, checks its files (CheckStoredFiles), finishes a save a
+// crash interrupted, loads the preferences, registers the automation dump and loads the first
+// scene. The exit status of a refusal.
+std::optional<int> StartGame(const std::string& dataFolder);
 
 // A stream that starts every line it passes on with "sculpture-idle: ".
 class PrefixedLines : public std::streambuf {

@@ -79,7 +79,8 @@ int RunOnScreen(const app::CommandLine& options, const app::Request& request, st
         if (auto refused = app::ClaimDataFolder(folder))
             return *refused;
         content::ui::SetCreativeHand(options.creativeHand);
-        app::StartGame(folder);
+        if (auto refused = app::StartGame(folder))
+            return *refused;
     }
     const int status =
         options.script.empty() ? backend.RunInteractive() : backend.RunScript(request.script, std::cout, err);
@@ -98,7 +99,8 @@ int RunHeadless(const app::CommandLine& options, const app::Request& request, st
         return *failed;
     if (auto refused = app::ClaimDataFolder(folder))
         return *refused;
-    app::StartGame(folder);
+    if (auto refused = app::StartGame(folder))
+        return *refused;
     engine::HeadlessBackend backend;
     const int status = backend.Run(request.script, std::cout, err);
     TearDown();
