@@ -56,6 +56,36 @@ for c in "${cases[@]}"; do
   fi
 done
 
+# Files the game cannot use as they stand are not damage: one line, status 5, nothing changed.
+printf 'mine' >"$work/outside"
+unusable=(
+  'data|link'
+  'prefs.json|link'
+  'writes.pending|link'
+  'prefs.json|pipe'
+  'data|folder'
+)
+for c in "${unusable[@]}"; do
+  IFS='|' read -r file kind <<<"$c"
+  n=$((n + 1))
+  what="case $n ($kind at $file)"
+  dir="$work/case$n"
+  cp -r "$base" "$dir"
+  rm -f "$dir/$file"
+  case "$kind" in
+    link) ln -s "$work/outside" "$dir/$file" ;;
+    pipe) mkfifo "$dir/$file" ;;
+    folder) mkdir "$dir/$file" ;;
+  esac
+  before="$(cd "$dir" && ls -lA --time-style=+ | sed 1d | grep -v game.lock)"
+  expect_status 5 "$what: refused" "$exe" --headless --data-dir "$dir" --script "$work/again.txt"
+  expect_one_error_line "$what"
+  expect_in "$work/err" "$dir/$file" "$what: the file is named"
+  if [ "$(cd "$dir" && ls -lA --time-style=+ | sed 1d | grep -v game.lock)" != "$before" ] || [ "$(cat "$work/outside")" != mine ]; then
+    echo "FAIL: $what: the folder or the link's target changed"; failures=$((failures + 1))
+  fi
+done
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"; exit 1
 fi
