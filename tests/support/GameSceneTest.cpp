@@ -101,8 +101,11 @@ void GameSceneTest::StartOnTestMaps(const TestMaps& maps, int level, std::uint64
         config["_incomeLevelForNextMap"] = maps.incomeLevelForNextMap;
     });
     StartGame(content, [&] {
+        // The levels are built again at every change of map, long after this call: the part
+        // limit goes by value.
+        const std::uint32_t maxParts = maps.maxParts;
         for (int i = 0; i < maps.count; ++i)
-            RegisterTestLevel(i, [&](TestSculpture& s) { s._maxPartsCount = maps.maxParts; });
+            RegisterTestLevel(i, [maxParts](TestSculpture& s) { s._maxPartsCount = maxParts; });
         using Tovalin::Saves::Saves;
         Saves::Level() = level;
         Saves::CoinsList().assign(static_cast<std::size_t>(maps.count), 0);
