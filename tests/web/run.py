@@ -345,6 +345,15 @@ def edit_saved_file(game, path, text):
     return done
 
 
+def check_kept(before, after, when):
+    """The parts, upgrades and (at least) the coins of one dump in a later one."""
+    check(after["sculpture"]["parts"] == before["sculpture"]["parts"],
+          f"{when}, parts {before['sculpture']['parts']} came back as {after['sculpture']['parts']}")
+    check(after["datas"][0]["Upgrades"] == before["datas"][0]["Upgrades"],
+          f"{when}, upgrades {before['datas'][0]} came back as {after['datas'][0]}")
+    check(coins_of(after) >= coins_of(before), f"{when}, coins {coins_of(before)} came back as {coins_of(after)}")
+
+
 def buy_a_part(game):
     before = game.dump()
     parts = len(before["sculpture"]["parts"])
@@ -360,20 +369,12 @@ def a_reload_and_a_browser_restart_keep_the_coins_and_parts(context):
             game.start_game()
             bought = buy_a_part(game)
             game.reload()
-            reloaded = game.reach_game()
-            check(reloaded["sculpture"]["parts"] == bought["sculpture"]["parts"],
-                  f"parts {bought['sculpture']['parts']} came back as {reloaded['sculpture']['parts']}")
-            check(reloaded["datas"][0]["Upgrades"] == bought["datas"][0]["Upgrades"],
-                  f"upgrades {bought['datas'][0]} came back as {reloaded['datas'][0]}")
-            check(coins_of(reloaded) >= coins_of(bought), f"coins {coins_of(bought)} came back as {coins_of(reloaded)}")
+            check_kept(bought, game.reach_game(), "after a reload")
             bought = game.dump()
             # Leaving the page is the app going away: what it saved then is there next time.
             game.browser.open("about:blank")
         with Game(context, profile=profile) as game:
-            restarted = game.start_game()
-            check(restarted["sculpture"]["parts"] == bought["sculpture"]["parts"],
-                  f"after a restart parts {bought['sculpture']['parts']} came back as {restarted['sculpture']['parts']}")
-            check(coins_of(restarted) >= coins_of(bought), f"after a restart coins {coins_of(bought)} came back as {coins_of(restarted)}")
+            check_kept(bought, game.start_game(), "after a restart")
             game.expect_no_console_errors()
     finally:
         shutil.rmtree(profile, ignore_errors=True)
@@ -551,11 +552,7 @@ def a_reload_offline_starts_the_game_and_keeps_its_save(context):
                   "offline, the page did not run its build whole")
             bought = buy_a_part(game)
             game.reload()
-            reloaded = game.reach_game()
-            check(reloaded["sculpture"]["parts"] == bought["sculpture"]["parts"],
-                  f"offline, parts {bought['sculpture']['parts']} came back as {reloaded['sculpture']['parts']}")
-            check(reloaded["datas"][0]["Upgrades"] == bought["datas"][0]["Upgrades"],
-                  f"offline, upgrades {bought['datas'][0]} came back as {reloaded['datas'][0]}")
+            check_kept(bought, game.reach_game(), "offline")
             game.expect_no_console_errors()
     finally:
         if server:
