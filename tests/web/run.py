@@ -494,9 +494,9 @@ def the_page_installs_as_an_app(context):
     with Game.phone(context) as game:
         before = context.server.requests()
         game.open()
-        wait_for_offline_copy(game, game.browser.run("return window.sculpture.build.version"))
-        # The offline copy is made from what the page fetched: a first visit downloads the game
-        # once.
+        wait_for_offline_copy(game, game.browser.run("return window.sculpture.build.version"), only=True)
+        # The offline copy is made from what the page fetched (and nothing of it is left beside
+        # the copy): a first visit downloads the game once.
         after = context.server.requests()
         fetched = {name: after.get(name, 0) - before.get(name, 0) for name in page_build.GAME_FILES}
         check(all(n == 1 for n in fetched.values()), f"a first visit fetched {fetched}")
