@@ -8,6 +8,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/files/TextExcerpt.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Engine.h"
+#include "game/GameReset.h"
 #include "game/foundation/Saves.h"
 #include "game/services/StateDump.h"
 
@@ -148,6 +150,7 @@ std::optional<int> CheckStoredFiles(const std::string& dataFolder) {
 }
 
 std::optional<int> StartGame(const std::string& dataFolder) {
+    engine::Engine::SetGameReset(&game::Reset);
     engine::Application::persistentDataPath = dataFolder;
     if (auto refused = CheckStoredFiles(dataFolder))
         return refused;

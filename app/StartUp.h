@@ -45,9 +45,9 @@ std::optional<int> LoadContent(const CommandLine& options);
 // be is not damage, and the game does not start on it (status 5, one line naming it; nothing
 // is changed).
 std::optional<int> CheckStoredFiles(const std::string& dataFolder);
-// Points the game at its data folder, checks its files (CheckStoredFiles), finishes a save a
-// crash interrupted, loads the preferences, registers the automation dump and loads the first
-// scene. The exit status of a refusal.
+// Hands the game's reset to the engine, points the game at its data folder, checks its files
+// (CheckStoredFiles), finishes a save a crash interrupted, loads the preferences, registers the
+// automation dump and loads the first scene. The exit status of a refusal.
 std::optional<int> StartGame(const std::string& dataFolder);
 
 // A stream that starts every line it passes on with "sculpture-idle: ".

@@ -8,6 +8,7 @@
 #include "engine/files/ScratchFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
+#include "game/GameReset.h"
 #include "game/economy/LevelsManager.h"
 #include "game/foundation/GameStatusHelper.h"
 #include "game/foundation/NumberCulture.h"
@@ -167,4 +168,13 @@ BENCHMARK(BM_LoadFourLevels)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The game's statics go with every engine reset between the benchmarks' scenes.
+int main(int argc, char** argv) {
+    engine::Engine::SetGameReset(&game::Reset);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -19,6 +19,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
+#include "game/GameReset.h"
 #include "game/interface/GameWindow.h"
 #include "tools/showcase/Showcase.h"
 
@@ -385,6 +386,8 @@ std::string FindExecutable(int& argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The game scene's benchmarks leave the game's statics to every engine reset.
+    engine::Engine::SetGameReset(&game::Reset);
     g_executable = FindExecutable(argc, argv);
     g_showcase =
         (std::filesystem::path(g_executable).parent_path().parent_path() / "tools" / "sculpture-showcase")

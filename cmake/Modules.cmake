@@ -5,7 +5,7 @@
 #
 #   sculpture_module(<target> DIR <folder> [PLANNED] [DEPS ...] [PRIVATE_DEPS ...]
 #                    [TESTS <folder>] [TEST_DEPS ...] [TEST_LABELS ...] [TEST_ENVIRONMENT ...]
-#                    [TESTS_BY_SUBFOLDER])
+#                    [TEST_MAIN <target>] [TESTS_BY_SUBFOLDER])
 #
 # DIR is relative to the current CMakeLists.txt. A folder that does not exist stops the
 # configure, unless the module is PLANNED: its owner has yet to create it, and until then the
@@ -16,9 +16,10 @@
 # module is built from tests/<path of DIR from the project root> (or tests/<TESTS>), linked with
 # that module, its TEST_DEPS and the test support only; its tests get the TEST_LABELS (by default
 # the top folder: engine, game, content) and the TEST_ENVIRONMENT. TESTS_BY_SUBFOLDER makes one program per subfolder of the
-# tests folder instead (the game's subsystems).
+# tests folder instead (the game's subsystems). TEST_MAIN names a library holding the programs'
+# main() in place of GoogleMock's (the game's test programs set the game's reset there).
 function(sculpture_module target)
-  cmake_parse_arguments(ARG "PLANNED;TESTS_BY_SUBFOLDER" "DIR;TESTS"
+  cmake_parse_arguments(ARG "PLANNED;TESTS_BY_SUBFOLDER" "DIR;TESTS;TEST_MAIN"
                         "DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_LABELS;TEST_ENVIRONMENT" ${ARGN})
   if(NOT ARG_DIR)
     message(FATAL_ERROR "sculpture_module(${target}): DIR is required")
@@ -77,18 +78,24 @@ function(sculpture_module target)
   set_property(GLOBAL PROPERTY SCULPTURE_MODULE_${target}_TEST_ENVIRONMENT "${ARG_TEST_ENVIRONMENT}")
   set_property(GLOBAL PROPERTY SCULPTURE_MODULE_${target}_TEST_DEPS "${ARG_TEST_DEPS}")
   set_property(GLOBAL PROPERTY SCULPTURE_MODULE_${target}_TEST_LABELS "${ARG_TEST_LABELS}")
+  set_property(GLOBAL PROPERTY SCULPTURE_MODULE_${target}_TEST_MAIN "${ARG_TEST_MAIN}")
   set_property(GLOBAL PROPERTY SCULPTURE_MODULE_${target}_BY_SUBFOLDER ${ARG_TESTS_BY_SUBFOLDER})
 endfunction()
 
 # One test program from the .cpp files of one tests folder; every test case becomes a CTest test.
+# Its main() is GoogleMock's unless MAIN names a library that holds one.
 function(sculpture_tests target dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN" "DEPS;LABELS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
     return()
   endif()
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gmock_main project_options)
+  if(ARG_MAIN)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support ${ARG_MAIN} GTest::gmock project_options)
+  else()
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gmock_main project_options)
+  endif()
   set(properties LABELS "${ARG_LABELS}")
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
@@ -106,6 +113,7 @@ function(sculpture_module_tests)
     get_property(labels GLOBAL PROPERTY SCULPTURE_MODULE_${module}_TEST_LABELS)
     get_property(by_subfolder GLOBAL PROPERTY SCULPTURE_MODULE_${module}_BY_SUBFOLDER)
     get_property(environment GLOBAL PROPERTY SCULPTURE_MODULE_${module}_TEST_ENVIRONMENT)
+    get_property(main GLOBAL PROPERTY SCULPTURE_MODULE_${module}_TEST_MAIN)
     set(folder "${CMAKE_CURRENT_SOURCE_DIR}/${path}")
     if(NOT labels)
       string(REGEX REPLACE "/.*" "" labels "${path}")
@@ -116,13 +124,13 @@ function(sculpture_module_tests)
         if(IS_DIRECTORY "${child}")
           get_filename_component(name "${child}" NAME)
           sculpture_tests(test_${module}_${name} "${child}" DEPS ${module} ${deps} LABELS ${labels}
-                          ENVIRONMENT "${environment}")
+                          ENVIRONMENT "${environment}" MAIN "${main}")
         endif()
       endforeach()
     else()
       string(REPLACE "/" "_" name "${path}")
       sculpture_tests(test_${name} "${folder}" DEPS ${module} ${deps} LABELS ${labels}
-                      ENVIRONMENT "${environment}")
+                      ENVIRONMENT "${environment}" MAIN "${main}")
     endif()
   endforeach()
 endfunction()

@@ -25,7 +25,7 @@ namespace engine {
 
 namespace {
 struct State {
-    std::vector<std::function<void()>> resetHooks;
+    std::function<void()> gameReset;
     struct Event {
         enum Kind { Pause, Focus } kind;
         bool value;
@@ -118,8 +118,8 @@ void Engine::Reset() {
     analytics::AnalyticsClient::Instance().Reset();
     // A save written in the background belongs to the run that took it.
     PlayerPrefs::WaitForSaves();
-    for (auto& hook : s.resetHooks)
-        hook();
+    if (s.gameReset)
+        s.gameReset();
 }
 
 bool Engine::insideFrame() {
@@ -136,8 +136,8 @@ FrameRenderer* Engine::renderer() {
     return S().renderer;
 }
 
-void Engine::AddResetHook(std::function<void()> hook) {
-    S().resetHooks.push_back(std::move(hook));
+void Engine::SetGameReset(std::function<void()> reset) {
+    S().gameReset = std::move(reset);
 }
 
 void Engine::PostPause(bool paused) {

@@ -38,12 +38,13 @@ public:
 
     // Destroys every object and resets time (the wall clock goes back to the system's), routines,
     // delayed calls, scenes, input, physics, tweens, the interface, pools, audio, haptics, the ad
-    // network and the analytics client, in that order; then runs the game's reset hooks. Tests call it
+    // network and the analytics client, in that order; then the game's reset. Tests call it
     // between cases.
     static void Reset();
-    // For state above the engine (the game's static stores): runs at the end of every Reset, in
-    // registration order, and stays registered across resets.
-    static void AddResetHook(std::function<void()> hook);
+    // What Reset resets above the engine (the game's static stores), last: one function, set by
+    // the program that runs the game at its start (nothing registers itself on first use). An
+    // empty function leaves it out.
+    static void SetGameReset(std::function<void()> reset);
 
     // Platform notifications. Posted ones are delivered in step 1 of the next frame; Flush
     // delivers them at once (automation between frames). Pausing and quitting save the

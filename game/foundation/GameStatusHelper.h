@@ -14,13 +14,15 @@ public:
     static bool Created() { return created_; }
     // Makes the helper object, once for the run.
     static void Create();
+    // The engine's reset has destroyed the helper with every other object: the next Create
+    // makes it again.
+    static void Forget() { created_ = false; }
 
     void OnApplicationPause(bool pause) override;
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
 private:
-    friend class Saves;
     static inline bool created_ = false;
 };
 

@@ -6,7 +6,6 @@
 #include "engine/files/Files.h"
 #include "engine/files/TextExcerpt.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Engine.h"
 #include "game/economy/LevelsManager.h"
 #include "game/economy/OfflineEarnings.h"
 #include "game/foundation/GameStatusHelper.h"
@@ -162,11 +161,6 @@ std::vector<DataPreset> ReadRecords(const std::string& path) {
 void Load(State& s) {
     s = State();
     s.loaded = true;
-    static const bool resetHooked = [] {
-        engine::Engine::AddResetHook([] { Saves::Unload(); });
-        return true;
-    }();
-    (void)resetHooked;
 
     s.LevelsCount = 2;
     if (!engine::Application::isPlaying)
@@ -446,7 +440,6 @@ void Saves::SetSaveObserver(SaveObserver observer) {
 void Saves::Unload() {
     Raw() = State();
     OfflineEarnings::Unload();
-    GameStatusHelper::created_ = false;
 }
 
 } // namespace Tovalin::Saves

@@ -5,7 +5,6 @@
 #include "game/services/AdvertisementManager.h"
 #include "game/services/InterCountdownUI.h"
 #include "game/services/OrvikSDKSettings.h"
-#include "game/services/ServicesState.h"
 
 #include <sstream>
 
@@ -18,7 +17,6 @@ void AdsController::ResetSharedState() {
 }
 
 void AdsController::Start() {
-    services::HookResetOfSharedState();
     _settings = &OrvikSDK::OrvikSDKSettings::Load();
     if (AdvertisementManager::IsInitialized) {
         StartAdsShowing();

@@ -4,7 +4,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/services/OrvikSDKSettings.h"
-#include "game/services/ServicesState.h"
 
 namespace OrvikSDK::Internal::Advertisement {
 
@@ -81,7 +80,6 @@ void AdvertisementManager::ResetSharedState() {
 }
 
 void AdvertisementManager::Awake() {
-    services::HookResetOfSharedState();
     _settings = &OrvikSDKSettings::Load();
     InterstitialTimer = _settings->InterstitialInterval;
 }

@@ -4,7 +4,6 @@
 #include "game/foundation/Saves.h"
 #include "game/foundation/SculptureType.h"
 #include "game/services/AdvertisementManager.h"
-#include "game/services/ServicesState.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +15,6 @@ constexpr int kBufferSize = 10;
 }
 
 AnalyticsEventsBuffer& AnalyticsEvents::EventsBuffer() {
-    services::HookResetOfSharedState();
     static AnalyticsEventsBuffer buffer(kBufferSize);
     return buffer;
 }
@@ -83,7 +81,6 @@ void AnalyticsEvents::StopWaitingForAdLayer() {
 }
 
 void AnalyticsEvents::Start() {
-    services::HookResetOfSharedState();
     if (AdvertisementManager::IsInitialized || _isReady) {
         OnReady();
     } else {

@@ -10,7 +10,6 @@
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/GDPR.h"
 #include "game/services/OrvikSDKSettings.h"
-#include "game/services/ServicesState.h"
 
 #include <sstream>
 
@@ -19,7 +18,6 @@ namespace OrvikSDK {
 using Internal::Advertisement::AdvertisementManager;
 
 void OrvikSDKLoader::Start() {
-    services::HookResetOfSharedState();
     _settings = &OrvikSDKSettings::Load();
     StartRoutine(Loading());
 }

@@ -7,7 +7,6 @@
 #include "game/services/AdvertisementManager.h"
 #include "game/services/OrvikSDK.h"
 #include "game/services/OrvikSDKSettings.h"
-#include "game/services/ServicesState.h"
 
 #include <charconv>
 #include <cmath>
@@ -106,7 +105,6 @@ PlaytimeController::TimePoint PlaytimeController::EarliestDate() {
 }
 
 void PlaytimeController::Start() {
-    services::HookResetOfSharedState();
     _settings = &OrvikSDKSettings::Load();
 
     float counter = PlayerPrefs::GetFloat(SessionCounterKey, 0.0f);

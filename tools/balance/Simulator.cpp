@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
+#include "game/GameReset.h"
 #include "game/economy/ChangeLevelButton.h"
 #include "game/economy/LevelsManager.h"
 #include "game/economy/MoneyManager.h"
@@ -524,6 +525,8 @@ Run Simulate(const Options& options) {
     engine::Debug::Sink previousSink;
     if (!options.log)
         previousSink = engine::Debug::SetSink([](bool, std::string_view) {});
+    // A run starts and ends with the game as a fresh process has it, its statics included.
+    engine::Engine::SetGameReset(&game::Reset);
     engine::Engine::Reset();
     engine::PlayerPrefs::Clear();
     engine::Application::ClearQuitRequest();

@@ -1,6 +1,7 @@
-#include "game/services/ServicesState.h"
+#include "game/GameReset.h"
 
-#include "engine/runtime/Engine.h"
+#include "game/foundation/GameStatusHelper.h"
+#include "game/foundation/Saves.h"
 #include "game/services/AdsController.h"
 #include "game/services/AdvertisementManager.h"
 #include "game/services/Analytics.h"
@@ -8,17 +9,12 @@
 #include "game/services/OrvikSDK.h"
 #include "game/services/PlaytimeController.h"
 
-namespace services {
+namespace game {
 
-void HookResetOfSharedState() {
-    static const bool hooked = [] {
-        engine::Engine::AddResetHook(&ResetSharedState);
-        return true;
-    }();
-    (void)hooked;
-}
-
-void ResetSharedState() {
+void Reset() {
+    // The stored game first: the next run reads it again from its folder.
+    Tovalin::Saves::Saves::Unload();
+    Tovalin::Saves::GameStatusHelper::Forget();
     OrvikSDK::Internal::Advertisement::AdvertisementManager::ResetSharedState();
     AdsController::ResetSharedState();
     AnalyticsEvents::ResetSharedState();
@@ -27,4 +23,4 @@ void ResetSharedState() {
     OrvikSDK::Internal::Tools::PlaytimeController::SetClock({});
 }
 
-} // namespace services
+} // namespace game
