@@ -9,7 +9,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
-#include "game/GameReset.h"
 #include "game/economy/LevelsManager.h"
 #include "game/economy/UpgradesItem.h"
 #include "game/foundation/Saves.h"
@@ -171,13 +170,4 @@ BENCHMARK(BM_MedusaFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-// The game's statics go with every engine reset between the benchmarks' scenes.
-int main(int argc, char** argv) {
-    engine::Engine::SetGameReset(&game::Reset);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// main() is bench/GameBenchMain.cpp.

@@ -8,7 +8,6 @@
 #include "engine/files/ScratchFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
-#include "game/GameReset.h"
 #include "game/economy/LevelsManager.h"
 #include "game/foundation/GameStatusHelper.h"
 #include "game/foundation/NumberCulture.h"
@@ -168,13 +167,4 @@ BENCHMARK(BM_LoadFourLevels)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// The game's statics go with every engine reset between the benchmarks' scenes.
-int main(int argc, char** argv) {
-    engine::Engine::SetGameReset(&game::Reset);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// main() is bench/GameBenchMain.cpp.
