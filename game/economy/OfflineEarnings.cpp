@@ -5,6 +5,7 @@
 #include "engine/files/TextExcerpt.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/economy/MoneyManager.h"
+#include "game/foundation/CoinAmount.h"
 #include "game/foundation/Saves.h"
 #include "game/services/AnalyticsEvents.h"
 
@@ -71,10 +72,7 @@ std::uint64_t OfflineEarnings::Pay(std::uint64_t incomePerSecond, float rate, st
     if (seconds <= 0)
         return 0;
     const float perSecond = static_cast<float>(static_cast<double>(incomePerSecond)) * rate;
-    const double total = std::floor(static_cast<double>(perSecond) * static_cast<double>(seconds));
-    if (!(total > 0.0))
-        return 0;
-    return total >= 18446744073709551616.0 ? kMostCoins : static_cast<std::uint64_t>(total);
+    return ToCoinAmount(std::floor(static_cast<double>(perSecond) * static_cast<double>(seconds)));
 }
 
 void OfflineEarnings::Load() {
