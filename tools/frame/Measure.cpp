@@ -9,7 +9,6 @@
 #include "game/economy/UpgradesItem.h"
 #include "game/interface/GameWindow.h"
 #include "game/interface/IncomeCounter.h"
-#include "game/interface/Interface.h"
 #include "game/sculptures/SculptureCore.h"
 #include "tools/balance/Simulator.h"
 
@@ -136,8 +135,7 @@ Measurement Measure(const MeasureOptions& options) {
             return true;
         const SculptureCore* sculpture = SculptureCore::Instance();
         const engine::Camera* camera = engine::Camera::main();
-        const Interface* ui = Interface::Instance();
-        const GameWindow* window = ui ? ui->_windows.Game.Get() : nullptr;
+        const GameWindow* window = GameWindow::Current();
         if (!sculpture || !camera || !window || m.band.empty())
             return true;
         masks.Draw(*sculpture, *camera, *window, engine::UiLayout::Build());

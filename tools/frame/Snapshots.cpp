@@ -6,7 +6,6 @@
 #include "game/economy/UpgradesWindow.h"
 #include "game/foundation/Saves.h"
 #include "game/interface/GameWindow.h"
-#include "game/interface/Interface.h"
 #include "game/sculptures/SculptureCore.h"
 #include "tools/balance/Simulator.h"
 
@@ -27,8 +26,7 @@ std::string MapFolder(const std::string& folder, int level) {
 }
 
 bool NextMapAffordable() {
-    const Interface* ui = Interface::Instance();
-    const GameWindow* window = ui ? ui->_windows.Game.Get() : nullptr;
+    const GameWindow* window = GameWindow::Current();
     const ChangeLevelButton* next = window ? window->_nextMapButton.Get() : nullptr;
     return next && next->gameObject()->activeInHierarchy() && next->Interactable() && !next->Unlocked();
 }
