@@ -87,9 +87,12 @@ def connect(scheduler=None, workers=None, tls=None):
         return Client(scheduler, timeout="30s", security=security), None
     # The workers' scratch folders go with the cluster, not into a shared /tmp/dask-worker-space.
     scratch = tempfile.mkdtemp(prefix="balance-sweep-")
+    # Everything it listens on, the HTTP servers of the scheduler and the workers too, is on
+    # this machine only.
     cluster = LocalCluster(n_workers=workers or os.cpu_count(), threads_per_worker=1, processes=True,
                            host="127.0.0.1", dashboard_address=None, silence_logs=logging.CRITICAL,
-                           local_directory=scratch)
+                           local_directory=scratch, worker_dashboard_address="127.0.0.1:0",
+                           scheduler_kwargs={"dashboard": False, "dashboard_address": "127.0.0.1:0"})
     weakref.finalize(cluster, shutil.rmtree, scratch, True)
     client = Client(cluster)
     client.register_worker_plugin(_LeaveInterruptsToTheSweep(), name="balance-sweep-interrupts")

@@ -274,8 +274,9 @@ class ClusterTest(TempDirTest):
         scheduler_file = os.path.join(self.dir, "scheduler.json")
         log = open(os.path.join(self.dir, "dask.log"), "w")
         self.addCleanup(log.close)
-        self.start(["dask-scheduler", "--host", "127.0.0.1", "--port", "0", "--no-dashboard",
-                    "--scheduler-file", scheduler_file, *tls], stdout=log, stderr=log)
+        local = ["--host", "127.0.0.1", "--no-dashboard", "--dashboard-address", "127.0.0.1:0"]
+        self.start(["dask-scheduler", "--port", "0", *local, "--scheduler-file", scheduler_file, *tls],
+                   stdout=log, stderr=log)
 
         def address_written():
             try:
@@ -284,8 +285,8 @@ class ClusterTest(TempDirTest):
             except (OSError, ValueError):
                 return None  # not there yet, or half written
         address = wait_for(address_written, "the scheduler")
-        self.workers = [self.start(["dask-worker", address, "--nthreads", "1", "--no-nanny", "--no-dashboard",
-                                    "--host", "127.0.0.1", "--name", f"w{i}", *tls], stdout=log, stderr=log)
+        self.workers = [self.start(["dask-worker", address, "--nthreads", "1", "--no-nanny", *local,
+                                    "--name", f"w{i}", *tls], stdout=log, stderr=log)
                         for i in range(workers)]
         if tls:
             return address, None
