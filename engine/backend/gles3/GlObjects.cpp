@@ -1,6 +1,6 @@
 #include "engine/backend/gles3/GlObjects.h"
 
-#include <GLES3/gl3.h>
+#include "engine/backend/gles3/Gl.h"
 
 #include <algorithm>
 

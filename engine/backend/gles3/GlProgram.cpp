@@ -1,6 +1,6 @@
 #include "engine/backend/gles3/GlProgram.h"
 
-#include <GLES3/gl3.h>
+#include "engine/backend/gles3/Gl.h"
 
 #include <vector>
 

@@ -1,13 +1,12 @@
 #include "engine/backend/gles3/InterfacePass.h"
 
 #include "engine/backend/gles3/FrameStats.h"
+#include "engine/backend/gles3/Gl.h"
 #include "engine/backend/gles3/GlObjects.h"
 #include "engine/core/Debug.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiLayout.h"
-
-#include <GLES3/gl3.h>
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "engine/backend/gles3/MeshPass.h"
 
 #include "engine/backend/gles3/FrameStats.h"
+#include "engine/backend/gles3/Gl.h"
 #include "engine/backend/gles3/GlObjects.h"
 #include "engine/backend/gles3/Shaders.h"
 #include "engine/core/GameObject.h"
@@ -9,7 +10,6 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
-#include <GLES3/gl3.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 

@@ -1,9 +1,9 @@
 #include "engine/backend/gles3/ParticleBatch.h"
 
+#include "engine/backend/gles3/Gl.h"
 #include "engine/backend/gles3/GlObjects.h"
 #include "engine/backend/gles3/Shaders.h"
 
-#include <GLES3/gl3.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>

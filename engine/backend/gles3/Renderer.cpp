@@ -1,12 +1,11 @@
 #include "engine/backend/gles3/Renderer.h"
 
+#include "engine/backend/gles3/Gl.h"
 #include "engine/backend/gles3/Shaders.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/UiLayout.h"
-
-#include <GLES3/gl3.h>
 
 #include <algorithm>
 

@@ -1,8 +1,7 @@
 #include "engine/backend/gles3/SdfAtlas.h"
 
+#include "engine/backend/gles3/Gl.h"
 #include "engine/backend/gles3/GlObjects.h"
-
-#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cstring>

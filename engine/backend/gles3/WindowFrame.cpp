@@ -1,6 +1,6 @@
 #include "engine/backend/gles3/WindowFrame.h"
 
-#include <GLES3/gl3.h>
+#include "engine/backend/gles3/Gl.h"
 
 namespace engine::gles3 {
 
