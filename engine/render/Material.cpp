@@ -13,6 +13,8 @@ std::shared_ptr<Material> Material::Clone() const {
     if (copy->name.find(" (Instance)") == std::string::npos)
         copy->name += " (Instance)";
     copy->emission = emission;
+    copy->metallic = metallic;
+    copy->glow = glow;
     copy->blend = blend;
     copy->texture = texture;
     return copy;

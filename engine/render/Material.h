@@ -26,6 +26,12 @@ public:
     Color color = Color::white();
     // Added on top of the lit colour (glow); black for none.
     Color emission = Color::black();
+    // The finish: 0 a matte surface, 1 polished metal that mirrors the sky and the ground and
+    // catches the light in a bright highlight.
+    float metallic = 0.0f;
+    // A glow of the surface's own colour: this share of the colour is given off on top of the
+    // lit colour, so that it follows every tint (0: none, 1: as much again).
+    float glow = 0.0f;
     BlendMode blend = BlendMode::Opaque;
     // A sprite or texture name the renderer knows; empty for a plain colour.
     std::string texture;

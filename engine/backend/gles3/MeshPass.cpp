@@ -46,6 +46,7 @@ bool MeshPass::Init(std::string& error) {
     uGround_ = program_.Uniform("uGround");
     uRim_ = program_.Uniform("uRim");
     uCamera_ = program_.Uniform("uCameraPosition");
+    uFinish_ = program_.Uniform("uFinish");
     opaque_.reserve(256);
     blended_.reserve(64);
     additive_.reserve(64);
@@ -180,6 +181,7 @@ void MeshPass::DrawItems(const std::vector<Item>& items, FrameStats& stats) {
             const float alpha = current->blend == BlendMode::Opaque ? 1.0f : c.a;
             glUniform4f(uColor_, c.r, c.g, c.b, alpha);
             glUniform3f(uEmission_, current->emission.r, current->emission.g, current->emission.b);
+            glUniform2f(uFinish_, std::clamp(current->metallic, 0.0f, 1.0f), std::max(0.0f, current->glow));
         }
         if (item.mesh != bound) {
             bound = item.mesh;

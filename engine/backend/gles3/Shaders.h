@@ -37,6 +37,11 @@ void main() { fragColor = vColor; }
 // smooth, finely divided solids, and phones (and software rasterisers) then spend next to
 // nothing per pixel. Both sides of a surface are drawn, each lit as if it faced the eye, so
 // open bands and thin parts look solid from every side without knowing their winding.
+// A material's finish (uFinish: metallic, glow) blends the matte light towards metal, which
+// mirrors the hemisphere along the reflected view (a bright sky over a dark ground, the line
+// between them sharper than the ambient's) and takes a tight highlight of the light, tinted by
+// its own colour; the glow adds a share of the surface's colour. A finish of (0, 0) lights a
+// surface exactly as the matte light alone.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -52,6 +57,7 @@ uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uRim;
 uniform vec3 uCameraPosition;
+uniform vec2 uFinish;
 out vec4 vColor;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -62,7 +68,16 @@ void main() {
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     float diffuse = max((dot(n, uTowardsLight) + 0.15) / 1.15, 0.0);
     float edge = clamp(1.0 - dot(n, toEye), 0.0, 1.0);
-    vec3 c = albedo.rgb * (ambient + uLight * diffuse) + uRim * (edge * edge * edge) + uEmission;
+    vec3 c = albedo.rgb * (ambient + uLight * diffuse);
+    if (uFinish.x > 0.0) {
+        vec3 r = reflect(-toEye, n);
+        float highlight = pow(max(dot(r, uTowardsLight), 0.0), 20.0);
+        vec3 mirrored = mix(uGround * 0.6, uSky * 1.7, smoothstep(-0.15, 0.35, r.y));
+        vec3 metal = albedo.rgb * (mirrored + uLight * (0.3 * diffuse + 2.2 * highlight)) +
+                     uLight * (0.5 * highlight);
+        c = mix(c, metal, uFinish.x);
+    }
+    c += uRim * (edge * edge * edge) + uEmission + albedo.rgb * uFinish.y;
     vColor = vec4(c * albedo.a, albedo.a);
     gl_Position = uViewProjection * world;
 }

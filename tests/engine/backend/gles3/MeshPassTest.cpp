@@ -211,6 +211,41 @@ TEST_F(Meshes, TransparentMaterialsBlendOverWhatIsBehind) {
     EXPECT_LT(c[0], 200) << "but not opaque white";
 }
 
+// A grey ball three ways: matte, polished metal and glowing. Metal mirrors a bright sky over
+// a dark ground and catches a highlight that the matte ball has not; the glow adds a share of
+// its own colour everywhere.
+TEST_F(Meshes, AMetallicFinishMirrorsAndShinesAndAGlowAddsTheSurfacesColour) {
+    struct Look {
+        int brightest = 0, darkest = 255;
+        std::array<int, 3> centre{};
+    };
+    const auto look = [&](float metallic, float glow) {
+        auto grey = Material::Create("grey", Color(0.5f, 0.5f, 0.5f));
+        grey->metallic = metallic;
+        grey->glow = glow;
+        GameObject* ball = Solid(Primitives::Sphere(1.0f, 32, 20), {grey});
+        DrawMeshes();
+        const auto pixels = Pixels();
+        const int w = screen.drawableWidth(), h = screen.drawableHeight();
+        Look l;
+        l.centre = PixelAt(pixels, w / 2, h / 2);
+        // Inside the ball's outline, clear of its rim.
+        for (int y = h / 2 - h / 5; y <= h / 2 + h / 5; y += 4)
+            for (int x = w / 2 - h / 5; x <= w / 2 + h / 5; x += 4) {
+                const int v = PixelAt(pixels, x, y)[1];
+                l.brightest = std::max(l.brightest, v);
+                l.darkest = std::min(l.darkest, v);
+            }
+        DestroyImmediate(ball);
+        return l;
+    };
+    const Look matte = look(0.0f, 0.0f), metal = look(1.0f, 0.0f), glowing = look(0.0f, 0.5f);
+    EXPECT_GT(metal.brightest, matte.brightest + 40) << "a highlight";
+    EXPECT_LT(metal.darkest, matte.darkest) << "the ground mirrored";
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(glowing.centre[k] - matte.centre[k], 64, 8) << "half of 0.5 grey more, channel " << k;
+}
+
 } // namespace
 
 namespace {
