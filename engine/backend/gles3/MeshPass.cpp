@@ -47,6 +47,8 @@ bool MeshPass::Init(std::string& error) {
     uRim_ = program_.Uniform("uRim");
     uCamera_ = program_.Uniform("uCameraPosition");
     uFinish_ = program_.Uniform("uFinish");
+    uCameraRight_ = program_.Uniform("uCameraRight");
+    uCameraUp_ = program_.Uniform("uCameraUp");
     opaque_.reserve(256);
     blended_.reserve(64);
     additive_.reserve(64);
@@ -271,6 +273,8 @@ void MeshPass::Collect(const ViewSetup& view, const Lighting& lighting, FrameSta
     program_.Use();
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     glUniform3fv(uCamera_, 1, glm::value_ptr(view.cameraPosition));
+    glUniform3fv(uCameraRight_, 1, glm::value_ptr(view.cameraRight));
+    glUniform3fv(uCameraUp_, 1, glm::value_ptr(view.cameraUp));
     glUniform3fv(uTowardsLight_, 1, glm::value_ptr(glm::normalize(lighting.towardsLight)));
     glUniform3f(uLight_, lighting.light.r, lighting.light.g, lighting.light.b);
     glUniform3f(uSky_, lighting.sky.r, lighting.sky.g, lighting.sky.b);

@@ -91,7 +91,7 @@ private:
     GlProgram program_;
     int uModel_ = -1, uNormalMatrix_ = -1, uViewProjection_ = -1, uColor_ = -1, uEmission_ = -1;
     int uTowardsLight_ = -1, uLight_ = -1, uSky_ = -1, uGround_ = -1, uRim_ = -1, uCamera_ = -1;
-    int uFinish_ = -1;
+    int uFinish_ = -1, uCameraRight_ = -1, uCameraUp_ = -1;
     std::unordered_map<const Mesh*, GpuMesh> cache_;
     std::vector<Item> opaque_, blended_, additive_;
     MeshClosure closure_;

@@ -37,11 +37,11 @@ void main() { fragColor = vColor; }
 // smooth, finely divided solids, and phones (and software rasterisers) then spend next to
 // nothing per pixel. Both sides of a surface are drawn, each lit as if it faced the eye, so
 // open bands and thin parts look solid from every side without knowing their winding.
-// A material's finish (uFinish: metallic, glow) blends the matte light towards metal, which
-// mirrors the hemisphere along the reflected view (a bright sky over a dark ground, the line
-// between them sharper than the ambient's) and takes a tight highlight of the light, tinted by
-// its own colour; the glow adds a share of the surface's colour. A finish of (0, 0) lights a
-// surface exactly as the matte light alone.
+// A material's finish (uFinish: metallic, glow) blends the matte light towards polished metal,
+// shaded by where the surface faces on screen (the camera's right and up): facing up it mirrors
+// a bright sky, facing down a dark ground, with glints where it faces the lower left and the
+// upper right; so a turning surface sweeps from dark to bright as polished metal does. The glow adds a share
+// of the surface's colour. A finish of (0, 0) lights a surface exactly as the matte light alone.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -57,6 +57,8 @@ uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uRim;
 uniform vec3 uCameraPosition;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
 uniform vec2 uFinish;
 out vec4 vColor;
 void main() {
@@ -70,11 +72,11 @@ void main() {
     float edge = clamp(1.0 - dot(n, toEye), 0.0, 1.0);
     vec3 c = albedo.rgb * (ambient + uLight * diffuse);
     if (uFinish.x > 0.0) {
-        vec3 r = reflect(-toEye, n);
-        float highlight = pow(max(dot(r, uTowardsLight), 0.0), 20.0);
-        vec3 mirrored = mix(uGround * 0.6, uSky * 1.7, smoothstep(-0.15, 0.35, r.y));
-        vec3 metal = albedo.rgb * (mirrored + uLight * (0.3 * diffuse + 2.2 * highlight)) +
-                     uLight * (0.5 * highlight);
+        vec2 facing = vec2(dot(n, uCameraRight), dot(n, uCameraUp));
+        float sky = 0.65 * smoothstep(-0.5, -0.1, facing.y) + 0.6 * smoothstep(0.2, 0.9, facing.y);
+        float glint = pow(max(1.0 - 2.4 * length(facing - vec2(-0.5, -0.22)), 0.0), 2.0) +
+                      0.6 * pow(max(1.0 - 2.4 * length(facing - vec2(0.55, 0.45)), 0.0), 2.0);
+        vec3 metal = albedo.rgb * (0.12 + 1.1 * sky + 0.3 * diffuse) + (albedo.rgb * 0.5 + 0.7) * glint;
         c = mix(c, metal, uFinish.x);
     }
     c += uRim * (edge * edge * edge) + uEmission + albedo.rgb * uFinish.y;
