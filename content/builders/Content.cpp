@@ -30,6 +30,7 @@ void RegisterAll(const std::string& folder) {
     // Configuration is read now, so that bad content stops start-up instead of a level later.
     ConfigAssets::Clear();
     sculptures::ForgetPedestals();
+    sculptures::ForgetLevelLooks();
     ConfigAssets::GameConfig();
     ConfigAssets::SculptureData(kRingsSculptureDataPath);
     ConfigAssets::SculptureData(kMedusaSculptureDataPath);

@@ -23,9 +23,42 @@ void RingPart::Awake() {
     SculpturePart::Awake();
     _meshPath = GetComponent<PathCreator>();
     _meshGenerator = GetComponent<PathMeshGenerator>();
+    if (PathMeshGenerator* band = _meshGenerator.Get()) {
+        baseWidth_ = band->width;
+        baseThickness_ = band->thickness;
+    }
+    if (Transform* pillar = _pillars.LeftPillar.Get())
+        basePillarY_ = pillar->localPosition().y;
     // Until a radius is set the ring shows the path its template carries.
     if (_meshGenerator)
         _meshGenerator->TriggerUpdate();
+}
+
+void RingPart::ShowLevel() {
+    SculpturePart::ShowLevel();
+    const PartLevelLook look = LevelLook();
+    if (PathMeshGenerator* band = _meshGenerator.Get()) {
+        const float width = baseWidth_ * look.width;
+        const float thickness = baseThickness_ * look.girth;
+        if (band->width != width || band->thickness != thickness) {
+            band->width = width;
+            band->thickness = thickness;
+            band->TriggerUpdate();
+        }
+    }
+    // The band grows downwards from its top: the posts keep standing on it.
+    const float y = Y_OFFSET + (basePillarY_ - Y_OFFSET) * look.posts;
+    for (Transform* pillar : {_pillars.LeftPillar.Get(), _pillars.RightPillar.Get()}) {
+        if (!pillar)
+            continue;
+        pillar->SetLocalScale(Vector3(look.posts));
+        pillar->SetLocalPosition({pillar->localPosition().x, y, 0.0f});
+        for (MeshRenderer* renderer : pillar->gameObject()->GetComponentsInChildren<MeshRenderer>(true))
+            for (const auto& material : renderer->materials()) {
+                material->metallic = look.metallic;
+                material->glow = look.glow;
+            }
+    }
 }
 
 MeshRenderer* RingPart::MyRenderer() const {

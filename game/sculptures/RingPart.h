@@ -64,6 +64,9 @@ public:
     engine::GameObject* SpawnBrokenPart(int partID) override;
     // Every material slot of the band: at once with force, else tweened over `duration`.
     void SetColor(const engine::Color& color, float duration, bool force) override;
+    // The band's width and thickness and the posts' size follow the level's look (times the
+    // template's own), and the band and the posts take its finish and glow.
+    void ShowLevel() override;
 
 protected:
     friend void content::sculptures::BuildRingPart(engine::GameObject&, const content::JsonFields&);
@@ -80,6 +83,10 @@ protected:
     float _radius = 0.0f;
 
 private:
+    // The template's band and posts, which the level's look scales.
+    float baseWidth_ = 0.0f;
+    float baseThickness_ = 0.0f;
+    float basePillarY_ = 0.0f;
     // Reused by every radius write, so that a rebuild allocates nothing.
     std::array<engine::Vector3, RING_SEGMENTS> points_{};
     engine::BezierPath path_;

@@ -375,7 +375,11 @@ engine::Routine SculptureCore::MovePartsToPositionRoutine(engine::Ref<SculptureP
 }
 
 void SculptureCore::SetPartColor(SculpturePart* part, bool force) {
-    if (!_changePartsColor || !part || _partColorLevels.empty())
+    if (!part)
+        return;
+    // The level shows beyond its colour too, at once: a merge's swell covers the change.
+    part->ShowLevel();
+    if (!_changePartsColor || _partColorLevels.empty())
         return;
     const auto index = static_cast<std::size_t>(std::max(part->Level - 1, 0));
     part->SetColor(_partColorLevels[std::min(index, _partColorLevels.size() - 1)], _colorChangeDuration,

@@ -111,7 +111,8 @@ public:
     virtual void ChangeCameraZoom(bool force);
     // How a new part reaches its place; the core's does nothing.
     virtual engine::Routine MovePartsToPositionRoutine(engine::Ref<SculpturePart> part, bool force);
-    // The colour of the part's level, at once with force.
+    // The look of the part's level (SculpturePart::ShowLevel), and its colour, at once with
+    // force.
     virtual void SetPartColor(SculpturePart* part, bool force);
     // Haptic, income-counter bounce, and the end of the acceleration pushed to 0.5 s from now.
     // The variants raise AccelerationValue before calling it.

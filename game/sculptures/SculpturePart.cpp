@@ -6,9 +6,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/sculptures/SculptureCore.h"
 
+#include <algorithm>
 #include <string>
 
 engine::Transform* SculpturePart::IncomePoint() const {
@@ -65,3 +67,21 @@ engine::GameObject* SculpturePart::Break(int partID) {
 }
 
 void SculpturePart::SetColor(const engine::Color&, float, bool) {}
+
+PartLevelLook SculpturePart::LevelLook() const {
+    if (_levelLooks.empty())
+        return {};
+    const std::size_t index = Level > 1 ? static_cast<std::size_t>(Level - 1) : 0;
+    return _levelLooks[std::min(index, _levelLooks.size() - 1)];
+}
+
+void SculpturePart::ShowLevel() {
+    engine::MeshRenderer* renderer = _renderer.Get();
+    if (!renderer)
+        return;
+    const PartLevelLook look = LevelLook();
+    for (const auto& material : renderer->materials()) {
+        material->metallic = look.metallic;
+        material->glow = look.glow;
+    }
+}

@@ -9,8 +9,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/sculptures/PartLevelLook.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -58,6 +60,12 @@ public:
     virtual engine::GameObject* SpawnBrokenPart(int partID);
     // The subclasses tint their model: at once with force, else over `duration` seconds.
     virtual void SetColor(const engine::Color& color, float duration, bool force);
+    // The look of the part's Level (the last entry past the table; the template's own look
+    // without one).
+    PartLevelLook LevelLook() const;
+    // Shows the look of the part's Level; the sculpture calls it with the level's colour. The
+    // part's own renderer takes the finish and glow; the subclasses shape their model too.
+    virtual void ShowLevel();
 
 protected:
     friend void content::sculptures::ReadSculpturePartFields(SculpturePart&, const content::JsonFields&);
@@ -73,6 +81,8 @@ protected:
     float _explosionForce = 20.0f;
     float _explosionRadius = 20.0f;
     float _explosionUpwardsModifier = 1.0f;
+    // Entry L - 1 is the look of level L.
+    std::vector<PartLevelLook> _levelLooks;
 
     // The first renderer on the model or its children; empty without a model.
     engine::Ref<engine::MeshRenderer> _renderer;

@@ -4,12 +4,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
 #include "engine/render/MaterialTweens.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/foundation/SculptureDataSO.h"
 #include "game/sculptures/ColliderEvents.h"
 #include "game/sculptures/SculptureCore.h"
+
+#include <algorithm>
 
 void TentaclePart::Awake() {
     SculpturePart::Awake();
@@ -18,14 +22,48 @@ void TentaclePart::Awake() {
     for (ColliderEvents* events : GetComponentsInChildren<ColliderEvents>(true))
         _colEvents.emplace_back(events);
     // A tentacle is drawn by one renderer per segment. They all draw the first one's own
-    // material, so that the level colour tints the whole tentacle and no other tentacle.
+    // material, so that the level colour tints the whole tentacle and no other tentacle; the
+    // tip's segments draw another own material, which can glow apart from the body.
+    const auto isTip = [this](const engine::MeshRenderer* renderer) {
+        return std::any_of(_tipRenderers.begin(), _tipRenderers.end(),
+                           [renderer](const auto& tip) { return tip.Get() == renderer; });
+    };
     if (engine::MeshRenderer* first = _renderer.Get()) {
         first->material();
         const auto own = first->materials().front();
+        const std::shared_ptr<engine::Material> tip = own->Clone();
         for (engine::MeshRenderer* renderer :
              PartModel()->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
             if (renderer != first)
-                renderer->SetSharedMaterial(own);
+                renderer->SetSharedMaterial(isTip(renderer) ? tip : own);
+    }
+    segments_.clear();
+    if (engine::Transform* model = PartModel())
+        for (engine::MeshFilter* filter :
+             model->gameObject()->GetComponentsInChildren<engine::MeshFilter>(true))
+            segments_.emplace_back(filter);
+}
+
+engine::Material* TentaclePart::TipMaterial() const {
+    for (const auto& tip : _tipRenderers)
+        if (tip && tip.Get() != _renderer.Get())
+            return tip->sharedMaterial();
+    return nullptr;
+}
+
+void TentaclePart::ShowLevel() {
+    SculpturePart::ShowLevel();
+    const PartLevelLook look = LevelLook();
+    if (!_levelMeshes.empty()) {
+        const std::size_t index = Level > 1 ? static_cast<std::size_t>(Level - 1) : 0;
+        const auto& meshes = _levelMeshes[std::min(index, _levelMeshes.size() - 1)];
+        for (std::size_t i = 0; i < segments_.size() && i < meshes.size(); ++i)
+            if (engine::MeshFilter* filter = segments_[i].Get(); filter && filter->sharedMesh() != meshes[i])
+                filter->SetSharedMesh(meshes[i]);
+    }
+    if (engine::Material* tip = TipMaterial()) {
+        tip->metallic = look.metallic;
+        tip->glow = std::max(look.glow, look.tipGlow);
     }
 }
 
@@ -60,15 +98,17 @@ void TentaclePart::HandleTriggerEnter(ColliderEvents&, engine::Collider& other) 
 }
 
 void TentaclePart::SetColor(const engine::Color& color, float duration, bool force) {
+    const auto tint = [&](engine::Material* material, engine::Tween& tween) {
+        if (!material)
+            return;
+        // A newer colour replaces one still on its way.
+        tween.Kill();
+        if (force)
+            material->color = color;
+        else
+            tween = engine::MaterialTweens::Color(this, material, color, duration);
+    };
     engine::MeshRenderer* renderer = _renderer.Get();
-    engine::Material* material = renderer ? renderer->material() : nullptr;
-    if (!material)
-        return;
-    // A newer colour replaces one still on its way.
-    colorTween_.Kill();
-    if (force) {
-        material->color = color;
-        return;
-    }
-    colorTween_ = engine::MaterialTweens::Color(this, material, color, duration);
+    tint(renderer ? renderer->material() : nullptr, colorTween_);
+    tint(TipMaterial(), tipColorTween_);
 }

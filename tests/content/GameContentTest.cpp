@@ -107,6 +107,43 @@ TEST_F(GameContent, RingPillarSidesOutOfRangeAreNamed) {
     }
 }
 
+// The looks of the part levels: each entry's values in range, and a table that reaches every
+// level the sculptures' parts can climb to (the shipped ones reach 9).
+TEST_F(GameContent, PartLevelLooksOutOfRangeOrShortOfTheHighestLevelAreNamed) {
+    struct Case {
+        const char* file;
+        const char* named; // the file whose field is named
+        const char* field;
+        std::function<void(Json&)> spoil;
+    };
+    const Case cases[] = {
+        {"Sculptures/RingsPart", "Sculptures/RingsPart", "levels", [](Json& j) { j.erase("levels"); }},
+        {"Sculptures/RingsPart", "Sculptures/RingsPart", "levels[1].metallic",
+         [](Json& j) { j["levels"][1]["metallic"] = 1.5; }},
+        {"Sculptures/RingsPart", "Sculptures/RingsPart", "levels[0].girth",
+         [](Json& j) { j["levels"][0]["girth"] = 0; }},
+        {"Sculptures/RingsPart", "Sculptures/Rings_0", "_maxPartsCount",
+         [](Json& j) {
+             while (j["levels"].size() > 8)
+                 j["levels"].erase(j["levels"].size() - 1);
+         }},
+        {"Sculptures/MedusaTentacle", "Sculptures/MedusaTentacle", "levels[2].bands",
+         [](Json& j) { j["levels"][2]["bands"] = -1; }},
+        {"Sculptures/MedusaTentacle", "Sculptures/MedusaTentacle", "levels[3].tipGlow",
+         [](Json& j) { j["levels"][3]["tipGlow"] = -0.5; }},
+        {"Sculptures/MedusaTentacle", "Sculptures/MedusaTentacle", "rig.tipSegments",
+         [](Json& j) { j["rig"]["tipSegments"] = 0; }},
+        {"Sculptures/MedusaTentacle", "Sculptures/Medusa_0", "_maxPartsCount",
+         [](Json& j) { j["levels"] = Json::array({Json::object()}); }},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Edit(c.file, c.spoil);
+        EXPECT_THAT(ErrorOfStart(), AllOf(HasSubstr(File(c.named)), HasSubstr(c.field)))
+            << c.file << " " << c.field;
+    }
+}
+
 TEST_F(GameContent, LevelsNeedTheirSculptureAndTheGameConfigurationCoversEveryLevel) {
     struct Case {
         std::string path;

@@ -30,6 +30,13 @@ void SetTentacleIncomePoint(TentaclePart& tentacle, engine::Transform* point) {
     tentacle._incomePoint = point;
 }
 
+void SetTentacleLooks(TentaclePart& tentacle,
+                      std::vector<std::vector<std::shared_ptr<engine::Mesh>>> levelMeshes,
+                      const std::vector<engine::MeshRenderer*>& tip) {
+    tentacle._levelMeshes = std::move(levelMeshes);
+    tentacle._tipRenderers.assign(tip.begin(), tip.end());
+}
+
 namespace {
 
 // The layer of the medusa's base colliders, defined here unless the game already has it.
@@ -80,6 +87,11 @@ TentacleRig ReadRig(const JsonFields& f) {
     rig.colliderRadius = f.Positive("colliderRadius");
     rig.jointShade = Share(f, "jointShade");
     rig.backShade = Share(f, "backShade");
+    rig.bandShade = Share(f, "bandShade");
+    rig.tipSegments = f.Int("tipSegments");
+    if (rig.tipSegments < 1 || rig.tipSegments > rig.segments)
+        f.FailAt("tipSegments", "the tip is 1 to " + std::to_string(rig.segments) + " segments, found " +
+                                    std::to_string(rig.tipSegments));
     return rig;
 }
 
@@ -131,6 +143,7 @@ void BuildTentacle(engine::GameObject& root, const TentacleSpec& spec) {
     auto* tentacle = root.AddComponent<TentaclePart>();
     ReadSculpturePartFields(*tentacle, JsonFields(*spec.json, spec.file));
     SetTentacleIncomePoint(*tentacle, built.incomePoint);
+    SetTentacleLooks(*tentacle, spec.assets->levelMeshes, built.tipRenderers);
 }
 
 void RegisterTentacle(const std::string& path) {
@@ -139,7 +152,8 @@ void RegisterTentacle(const std::string& path) {
     spec.json = std::make_shared<const Json>(ReadJsonFile(spec.file));
     const JsonFields f(*spec.json, spec.file);
     const TentacleRig rig = ReadRig(f.Object("rig"));
-    auto assets = std::make_shared<TentacleAssets>(MakeTentacleAssets(rig));
+    const std::vector<PartLevelLook> looks = ReadPartLevelLooks(f);
+    auto assets = std::make_shared<TentacleAssets>(MakeTentacleAssets(rig, looks));
     assets->color = f.Rgba("color");
     assets->emission = f.Rgba("emission");
     assets->mergeFXPoint = f.Vec3("mergeFXPoint");
@@ -164,6 +178,7 @@ void RegisterTentacle(const std::string& path) {
     }
     engine::DestroyImmediate(trial);
     g_rigs[path] = rig;
+    RememberLevelLooks(path, looks.size());
 }
 
 // The head the tentacles hang from: a bell on a stalk that reaches down to the base.

@@ -91,7 +91,7 @@ namespace {
 
 // A tube along -y from radius r0 at the top to r1 at length l, narrowed at both ends by the
 // waist, closed by a half sphere below (and above, for the first segment).
-std::shared_ptr<engine::Mesh> SegmentMesh(const TentacleRig& rig, int i) {
+std::shared_ptr<engine::Mesh> SegmentMesh(const TentacleRig& rig, int i, bool banded) {
     constexpr int kAround = 14;
     constexpr int kAlong = 6;
     constexpr int kCap = 4;
@@ -105,7 +105,7 @@ std::shared_ptr<engine::Mesh> SegmentMesh(const TentacleRig& rig, int i) {
         // Joints darker; the outer (+z) side darker than the side facing the axis.
         const float along = Mathf::LerpUnclamped(1.0f, rig.jointShade, jointness);
         const float side = Mathf::LerpUnclamped(1.0f, rig.backShade, std::max(0.0f, normal.z));
-        const float v = along * side;
+        const float v = along * side * (banded ? rig.bandShade : 1.0f);
         return engine::Color(v, v, v, 1.0f);
     };
     auto ring = [&](float y, float radius, float ny, float jointness) {
@@ -173,18 +173,34 @@ std::shared_ptr<engine::Mesh> SegmentMesh(const TentacleRig& rig, int i) {
 
 } // namespace
 
-std::vector<std::shared_ptr<engine::Mesh>> MakeTentacleMeshes(const TentacleRig& rig) {
+std::vector<std::shared_ptr<engine::Mesh>> MakeTentacleMeshes(const TentacleRig& rig, float girth,
+                                                              int bands) {
+    TentacleRig shape = rig;
+    shape.rootRadius *= girth;
+    shape.tipRadius *= girth;
     std::vector<std::shared_ptr<engine::Mesh>> meshes;
     for (int i = 0; i < rig.segments; ++i)
-        meshes.push_back(SegmentMesh(rig, i));
+        meshes.push_back(SegmentMesh(shape, i, bands > 0 && (i + 1) % bands == 0));
     return meshes;
 }
 
-TentacleAssets MakeTentacleAssets(const TentacleRig& rig) {
+TentacleAssets MakeTentacleAssets(const TentacleRig& rig, const std::vector<PartLevelLook>& looks) {
     TentacleAssets assets;
     assets.rig = rig;
     assets.controller = MakeTentacleController(rig);
     assets.meshes = MakeTentacleMeshes(rig);
+    for (std::size_t level = 0; level < looks.size(); ++level) {
+        const PartLevelLook& look = looks[level];
+        std::size_t same = 0;
+        while (same < level && (looks[same].girth != look.girth || looks[same].bands != look.bands))
+            ++same;
+        if (same < level)
+            assets.levelMeshes.push_back(assets.levelMeshes[same]);
+        else if (look.girth == 1.0f && look.bands == 0)
+            assets.levelMeshes.push_back(assets.meshes);
+        else
+            assets.levelMeshes.push_back(MakeTentacleMeshes(rig, look.girth, look.bands));
+    }
     return assets;
 }
 
@@ -205,7 +221,10 @@ TentacleModel BuildTentacleModel(engine::GameObject& part, const TentacleAssets&
             segment->transform()->SetLocalPosition({0, -rig.SegmentLength(i - 1), 0});
         segment->transform()->SetLocalRotation(TentacleJoint(rig, i, 0.0f));
         segment->AddComponent<engine::MeshFilter>(assets.meshes[static_cast<std::size_t>(i)]);
-        segment->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+        auto* renderer = segment->AddComponent<engine::MeshRenderer>();
+        renderer->SetSharedMaterial(material);
+        if (i >= rig.segments - rig.tipSegments)
+            built.tipRenderers.push_back(renderer);
         link = segment->transform();
     }
     built.tip = engine::GameObject::Create("Tip", link);

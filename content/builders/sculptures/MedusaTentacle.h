@@ -6,6 +6,7 @@
 // tentacle bends like a whip. The tip passes lowest in the middle of each sway, once going
 // and once coming back: that is where it brushes the base and pays, twice per cycle.
 #include "engine/core/Math.h"
+#include "game/sculptures/PartLevelLook.h"
 
 #include <memory>
 #include <string>
@@ -55,6 +56,10 @@ struct TentacleRig {
     // Vertex shading: how dark the joints and the upper side are (1: no darkening).
     float jointShade = 0.72f;
     float backShade = 0.85f;
+    // The shade of a banded segment (levels whose look has bands), and how many segments at
+    // the end make the tip, which a level's look may make glow.
+    float bandShade = 0.7f;
+    int tipSegments = 1;
 
     float SegmentLength(int i) const;
     // Radius at joint i (0 is the root, `segments` is the tip).
@@ -75,7 +80,9 @@ std::shared_ptr<const engine::AnimatorController> MakeTentacleController(const T
 
 // One mesh per segment, shared by every copy: a tapered tube with a rounded lower end (the
 // joint the next segment turns about), shaded darker at the joints and on its upper side.
-std::vector<std::shared_ptr<engine::Mesh>> MakeTentacleMeshes(const TentacleRig& rig);
+// `girth` scales its radii; with `bands`, every bands-th segment is shaded darker still.
+std::vector<std::shared_ptr<engine::Mesh>> MakeTentacleMeshes(const TentacleRig& rig, float girth = 1.0f,
+                                                              int bands = 0);
 
 // What every copy of a tentacle shares: the rig, its controller and its segment meshes.
 struct TentacleAssets {
@@ -89,8 +96,11 @@ struct TentacleAssets {
     // Where the income label of a payment appears, in the model's space: above the tentacle,
     // not at its tip over the middle of the sculpture.
     engine::Vector3 incomePoint{0, 0, 0};
+    // Entry L - 1: the segment meshes of level L's look (levels that look alike share them).
+    std::vector<std::vector<std::shared_ptr<engine::Mesh>>> levelMeshes;
 };
-TentacleAssets MakeTentacleAssets(const TentacleRig& rig);
+// The assets of a rig, with the segment meshes of every look in `looks` (level 1 first).
+TentacleAssets MakeTentacleAssets(const TentacleRig& rig, const std::vector<PartLevelLook>& looks = {});
 
 // The objects of one built tentacle model.
 struct TentacleModel {
@@ -98,6 +108,8 @@ struct TentacleModel {
     engine::GameObject* tip = nullptr;
     engine::Transform* incomePoint = nullptr;
     engine::Transform* mergeFXPoint = nullptr;
+    // The renderers of the rig's last tipSegments segments.
+    std::vector<engine::MeshRenderer*> tipRenderers;
 };
 
 // Builds under `part` the model "Model" at the anchor with the tentacle's animator, its

@@ -208,6 +208,7 @@ void RegisterRings() {
     // Bad content stops start-up here, not when the first level builds a ring.
     CheckTemplateBuilds(*Templates::Find(kRingBrokenPath));
     CheckTemplateBuilds(*Templates::Find(kRingPartPath));
+    RememberLevelLooks(std::string(kRingPartPath), ReadPartLevelLooks(JsonFields(*json, file)).size());
 }
 
 } // namespace content::sculptures

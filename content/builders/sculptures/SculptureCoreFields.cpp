@@ -9,6 +9,7 @@
 #include "game/sculptures/SculpturePart.h"
 
 #include <algorithm>
+#include <map>
 
 namespace content::sculptures {
 
@@ -46,7 +47,52 @@ void CheckLevels(const JsonFields& fields, std::string_view name, const std::vec
                           "a part level is at least 1, found " + std::to_string(levels[i]));
 }
 
+std::map<std::string, std::size_t, std::less<>>& LookTables() {
+    static std::map<std::string, std::size_t, std::less<>> tables;
+    return tables;
+}
+
 } // namespace
+
+std::vector<PartLevelLook> ReadPartLevelLooks(const JsonFields& part) {
+    return part.ObjectList("levels", 1, [](const JsonFields& f) {
+        PartLevelLook look;
+        if (f.Has("girth"))
+            look.girth = f.Positive("girth");
+        if (f.Has("width"))
+            look.width = f.Positive("width");
+        if (f.Has("posts"))
+            look.posts = f.Positive("posts");
+        look.metallic = f.Float("metallic", 0.0f);
+        if (!(look.metallic >= 0.0f && look.metallic <= 1.0f))
+            f.FailAt("metallic",
+                     "must be from 0 (matte) to 1 (polished metal), found " + std::to_string(look.metallic));
+        for (auto [name, value] : {std::pair{"glow", &look.glow}, std::pair{"tipGlow", &look.tipGlow}}) {
+            *value = f.Float(name, 0.0f);
+            if (!(*value >= 0.0f && *value <= 4.0f))
+                f.FailAt(name, "must be from 0 to 4, found " + std::to_string(*value));
+        }
+        look.bands = f.Int("bands", 0);
+        if (look.bands < 0)
+            f.FailAt("bands", "must be 0 (none) or more, found " + std::to_string(look.bands));
+        return look;
+    });
+}
+
+void RememberLevelLooks(const std::string& partPath, std::size_t levels) {
+    LookTables()[partPath] = levels;
+}
+
+std::optional<std::size_t> LevelLooksOf(const std::string& partPath) {
+    const auto it = LookTables().find(partPath);
+    if (it == LookTables().end())
+        return std::nullopt;
+    return it->second;
+}
+
+void ForgetLevelLooks() {
+    LookTables().clear();
+}
 
 std::string ContentPathOf(const std::string& file) {
     std::string path = file;
@@ -134,12 +180,17 @@ void ReadSculptureCoreFields(SculptureCore& core, const JsonFields& f) {
         debugLevels({core._customLevel});
     const int highest =
         SculptureCore::HighestPartLevel(core._maxPartsCount, core._partsCountToMerge, entryLevel);
+    const std::string reach = std::to_string(core._maxPartsCount) + " parts merged " +
+                              std::to_string(core._partsCountToMerge) + " at a time reach level " +
+                              std::to_string(highest);
     if (data.IncomePartByLevel.size() < static_cast<std::size_t>(highest))
-        f.FailAt("_maxPartsCount", std::to_string(core._maxPartsCount) + " parts merged " +
-                                       std::to_string(core._partsCountToMerge) + " at a time reach level " +
-                                       std::to_string(highest) + ", but the sculpture data \"" + dataPath +
+        f.FailAt("_maxPartsCount", reach + ", but the sculpture data \"" + dataPath +
                                        "\" has incomes (IncomePartByLevel) for " +
                                        std::to_string(data.IncomePartByLevel.size()) + " levels");
+    for (const std::string& path : partPaths)
+        if (const auto looks = LevelLooksOf(path); looks && *looks < static_cast<std::size_t>(highest))
+            f.FailAt("_maxPartsCount", reach + ", but the part \"" + path + "\" has looks (levels) for " +
+                                           std::to_string(*looks) + " levels");
 
     core._zoomOnParts = f.Bool("_zoomOnParts", core._zoomOnParts);
     core._cameraZoomOnParts =
@@ -196,6 +247,7 @@ void ReadSculpturePartFields(SculpturePart& part, const JsonFields& f) {
     part._explosionForce = f.Float("_explosionForce", part._explosionForce);
     part._explosionRadius = f.Float("_explosionRadius", part._explosionRadius);
     part._explosionUpwardsModifier = f.Float("_explosionUpwardsModifier", part._explosionUpwardsModifier);
+    part._levelLooks = ReadPartLevelLooks(f);
 }
 
 } // namespace content::sculptures

@@ -7,8 +7,11 @@
 // authored field of the sculpture, the core's (SculptureCore) and the variant's, by their
 // field names, and "type": "Rings" or "Medusa". The level builder dispatches on "type".
 #include "content/builders/JsonFields.h"
+#include "game/sculptures/PartLevelLook.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -35,6 +38,15 @@ void ReadSculptureCoreFields(SculptureCore& core, const JsonFields& sculpture);
 // The parts pool: a child "Parts" of the sculpture (the part holder, at the sculpture's origin)
 // with an ObjectPool of `part`, `preload` copies made when it wakes.
 engine::ObjectPool* BuildPartsPool(engine::GameObject& sculpture, const engine::Template& part, int preload);
+
+// A part template's "levels": the look of each level, level 1 first, at least one. Each entry
+// may leave out what it keeps at its default (girth and width 1, no finish, glow, bands).
+std::vector<PartLevelLook> ReadPartLevelLooks(const JsonFields& part);
+// The part templates' look tables, by content path, as their registration read them; a
+// sculpture's content check holds them against the highest level its parts can reach.
+void RememberLevelLooks(const std::string& partPath, std::size_t levels);
+std::optional<std::size_t> LevelLooksOf(const std::string& partPath);
+void ForgetLevelLooks();
 
 // The content path of a content file ("<folder>/Sculptures/Rings_0.json" is "Sculptures/Rings_0").
 std::string ContentPathOf(const std::string& file);

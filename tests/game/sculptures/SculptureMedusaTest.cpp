@@ -14,6 +14,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/pool/Pools.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/economy/LevelsManager.h"
@@ -268,6 +269,54 @@ TEST_F(Medusa, MergeTurnsTheGroupOntoTheMainTentacleAndTheOthersCloseRanks) {
 
 // The turned tentacles leave the list at once, but the merge is paid for: a save while they
 // turn (a level change, the app paused and then killed) stores the merge's outcome.
+// A tentacle's level shows beyond its colour: the segments take the meshes of its look (girth,
+// bands), the body its finish and glow, the tip a glow of its own in the body's colour; a merge
+// gives the main tentacle the next level's look.
+TEST_F(Medusa, ATentacleShowsTheLookOfItsLevelAndTheMainTentacleTakesTheNextWithTheMerge) {
+    Start([](Json& s, Json& tentacle, Json&) {
+        s["_debugBottleNeck"] = true;
+        s["_bottleNeckPartsLevels"] = {1, 1, 1, 2};
+        tentacle["rig"]["tipSegments"] = 2;
+        tentacle["rig"]["bandShade"] = 0.5;
+        tentacle["levels"] = Json::parse(R"([{}, {"girth": 2, "bands": 2, "metallic": 0.5, "glow": 0.1,
+                                               "tipGlow": 1.5}, {}, {}, {}, {}, {}, {}, {}])");
+    });
+    const auto meshes = [](TentaclePart* t) {
+        std::vector<std::shared_ptr<Mesh>> out;
+        for (MeshFilter* filter : t->PartModel()->GetComponentsInChildren<MeshFilter>(true))
+            out.push_back(filter->sharedMesh());
+        return out;
+    };
+    const auto levelOne = meshes(Tentacle(0));
+    const auto expectLevelTwo = [&](TentaclePart* t) {
+        const auto thick = meshes(t);
+        ASSERT_EQ(thick.size(), levelOne.size());
+        EXPECT_NEAR(thick[0]->bounds.extents.x, 2.0f * levelOne[0]->bounds.extents.x, 1e-4f)
+            << "twice the girth";
+        // Every second segment a band of half the shade.
+        for (const std::size_t i : {std::size_t{0}, std::size_t{20}}) {
+            EXPECT_NEAR(thick[1]->colors[i].r, 0.5f * levelOne[1]->colors[i].r, 2e-3f) << i;
+            EXPECT_NEAR(thick[2]->colors[i].r, levelOne[2]->colors[i].r, 2e-3f) << i;
+        }
+        const auto drawn = t->PartModel()->GetComponentsInChildren<MeshRenderer>(true);
+        const Material* body = drawn.front()->sharedMaterial();
+        const Material* tip = drawn.back()->sharedMaterial();
+        ASSERT_NE(body, tip);
+        EXPECT_EQ(drawn[drawn.size() - 2]->sharedMaterial(), tip) << "the last two segments are the tip";
+        EXPECT_FLOAT_EQ(body->metallic, 0.5f);
+        EXPECT_FLOAT_EQ(body->glow, 0.1f);
+        EXPECT_FLOAT_EQ(tip->glow, 1.5f);
+        EXPECT_EQ(tip->color, body->color) << "the tip in the body's colour";
+    };
+    expectLevelTwo(Tentacle(3));
+    TentaclePart* main = Tentacle(0);
+    ASSERT_TRUE(medusa->StartMergingParts());
+    Seconds(3.0f);
+    ASSERT_EQ(main->Level, 2);
+    Seconds(1.0f); // the colour's tween
+    expectLevelTwo(main);
+}
+
 TEST_F(Medusa, ALevelChangeWhileTheGroupTurnsKeepsTheMerge) {
     ForgetGame();
     StartGame(MergesOfThree(), [] {

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
+#include "engine/path/PathMeshGenerator.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -296,6 +297,42 @@ TEST_F(RingWaves, AMergeCollapsesTheGroupAndReLaysTheRingsBehindIt) {
     // The merged rings went back to the pool.
     EXPECT_FALSE(before[2]->gameObject()->activeSelf());
     EXPECT_FALSE(before[3]->gameObject()->activeSelf());
+}
+
+// A ring's level shows beyond its colour: its band, posts and finish follow the look of its
+// level in the ring's content (times the template's own band), and a merge raises the main
+// ring's look with its level.
+TEST_F(RingWaves, ARingShowsTheLookOfItsLevelAndTheMainRingTakesTheNextWithTheMerge) {
+    const Json part = content::ReadJsonFile(content::ConfigAssets::FileOf("Sculptures/RingsPart"));
+    const Json& looks = part["levels"];
+    ASSERT_GE(looks.size(), 4u);
+    const auto expectLook = [&](RingPart* ring, int level) {
+        const Json& look = looks[static_cast<std::size_t>(level - 1)];
+        const auto factor = [&](const char* name) { return look.value(name, 1.0f); };
+        const auto* band = ring->GetComponent<PathMeshGenerator>();
+        EXPECT_FLOAT_EQ(band->width, part["width"].get<float>() * factor("width")) << level;
+        EXPECT_FLOAT_EQ(band->thickness, part["thickness"].get<float>() * factor("girth")) << level;
+        for (const auto& material : ring->MyRenderer()->sharedMaterials()) {
+            EXPECT_FLOAT_EQ(material->metallic, look.value("metallic", 0.0f)) << level;
+            EXPECT_FLOAT_EQ(material->glow, look.value("glow", 0.0f)) << level;
+        }
+        const Transform* post = ring->transform()->Find("LeftPillar");
+        ASSERT_NE(post, nullptr);
+        EXPECT_FLOAT_EQ(post->localScale().x, factor("posts")) << level;
+        // Standing on the band's top however big it grows.
+        const float authoredY = part["pillar"]["y"].get<float>();
+        EXPECT_NEAR(post->localPosition().y,
+                    RingPart::Y_OFFSET + (authoredY - RingPart::Y_OFFSET) * factor("posts"), 1e-5f)
+            << level;
+    };
+    TestRings* rings = Build({1, 1, 1, 4});
+    Frames(1);
+    expectLook(rings->Ring(0), 1);
+    expectLook(rings->Ring(3), 4);
+    ASSERT_TRUE(rings->StartMergingParts());
+    RunUntil([&] { return !rings->IsMerging(); }, 3.0f);
+    ASSERT_EQ(rings->Ring(0)->Level, 2);
+    expectLook(rings->Ring(0), 2);
 }
 
 TEST_F(RingWaves, ARingStillRisingCanBeMergedAndIsLeftAloneAfterwards) {
