@@ -108,34 +108,7 @@ void SaveQueue::Post(Job job) {
     changed_.notify_all();
 }
 
-void SaveQueue::WorkerLoop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [&] { return hasQueued_ && !writing_; });
-        Job job;
-        job.files = std::move(due_);
-        due_.clear();
-        Merge(job, std::move(queued_));
-        queued_ = Job();
-        hasQueued_ = false;
-        writing_ = true;
-        inFlight_ = job.files;
-        lock.unlock();
-        Result result = Write(std::move(job));
-        lock.lock();
-        if (!result.written)
-            due_ = std::move(inFlight_);
-        inFlight_.clear();
-        writing_ = false;
-        results_.push_back(std::move(result));
-        hasResults_.store(true, std::memory_order_release);
-        changed_.notify_all();
-    }
-}
-
-SaveQueue::Result SaveQueue::Run(Job job) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return !writing_; });
+SaveQueue::Job SaveQueue::TakeAll(Job job) {
     Job all;
     all.files = std::move(due_);
     due_.clear();
@@ -145,12 +118,14 @@ SaveQueue::Result SaveQueue::Run(Job job) {
         hasQueued_ = false;
     }
     Merge(all, std::move(job));
-    if (all.files.empty())
-        return {};
+    return all;
+}
+
+SaveQueue::Result SaveQueue::WriteReleased(std::unique_lock<std::mutex>& lock, Job job) {
     writing_ = true;
-    inFlight_ = all.files;
+    inFlight_ = job.files;
     lock.unlock();
-    Result result = Write(std::move(all));
+    Result result = Write(std::move(job));
     lock.lock();
     if (!result.written)
         due_ = std::move(inFlight_);
@@ -158,6 +133,25 @@ SaveQueue::Result SaveQueue::Run(Job job) {
     writing_ = false;
     changed_.notify_all();
     return result;
+}
+
+void SaveQueue::WorkerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return hasQueued_ && !writing_; });
+        Result result = WriteReleased(lock, TakeAll(Job()));
+        results_.push_back(std::move(result));
+        hasResults_.store(true, std::memory_order_release);
+    }
+}
+
+SaveQueue::Result SaveQueue::Run(Job job) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !writing_; });
+    Job all = TakeAll(std::move(job));
+    if (all.files.empty())
+        return {};
+    return WriteReleased(lock, std::move(all));
 }
 
 void SaveQueue::Wait() {

@@ -61,8 +61,12 @@ private:
     // Merges `job` into `into`: newer file contents replace older ones of the same path, and
     // the newer job's report replaces the older one's (the older one is never written alone).
     static void Merge(Job& into, Job&& job);
-    // Writes `job` plus what is due. Called with the lock released, by one thread at a time.
-    Result Write(Job job);
+    // What is due, what is queued and `job`, oldest first, as one job. With the lock held.
+    Job TakeAll(Job job);
+    // Writes `job` with the lock released, and marks its files due if it fails. Called with the
+    // lock held and nothing being written; holds it again on return.
+    Result WriteReleased(std::unique_lock<std::mutex>& lock, Job job);
+    static Result Write(Job job);
     void WorkerLoop();
     void StartWorker();
     // After a fork the child has no writer thread: the parent's save in flight, if any, is due.
