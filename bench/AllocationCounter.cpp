@@ -1,21 +1,21 @@
 #include "bench/AllocationCounter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}
+// Plain zero-initialised thread storage: reaching it allocates nothing.
+thread_local std::uint64_t t_allocations = 0;
+} // namespace
 
 namespace bench {
 std::uint64_t AllocationCount() {
-    return g_allocations.load(std::memory_order_relaxed);
+    return t_allocations;
 }
 } // namespace bench
 
 void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
@@ -24,7 +24,7 @@ void* operator new[](std::size_t size) {
     return operator new(size);
 }
 void* operator new(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     const std::size_t a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
         return p;

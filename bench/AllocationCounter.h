@@ -1,5 +1,7 @@
 #pragma once
-// Counts heap allocations made through operator new, for the allocations-per-frame figures.
+// Counts heap allocations made through operator new by the calling thread, for the
+// allocations-per-frame figures: a frame's own, not those of the thread that writes saves
+// beside it.
 #include <cstdint>
 
 namespace bench {

@@ -3,6 +3,7 @@
 // of eight parts, and a frame of the medusa's level (bench_game_autosave.cpp: the frames of a
 // minute with the autosave on and off).
 #include "bench/AllocationCounter.h"
+#include "bench/RingLevel.h"
 #include "content/builders/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -152,6 +153,7 @@ BENCHMARK(BM_ChangeLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
 // income counter. Run first for a while so that the label and effect pools are warm.
 void BM_MedusaFrame(benchmark::State& state) {
     GameScene scene({1, 1, 1, 2, 2, 3, 3, 4}, 1);
+    bench::WithoutAutosave(); // the frames that save are bench_game_autosave.cpp's
     SculptureCore* medusa = SculptureCore::Instance();
     for (int i = 0; i < 1200; ++i)
         Engine::Tick(kFrame);

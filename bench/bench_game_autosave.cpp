@@ -3,11 +3,9 @@
 // autosave off, with it on as shipped (every autosaveSeconds, written off the frame), with it on
 // every second, and, for comparison, with the same saves as shipped written on the frame itself.
 // Reports the median and the worst frame of the minute, and the saves made.
-#include "content/builders/Content.h"
-#include "engine/core/Application.h"
+#include "bench/AllocationCounter.h"
+#include "bench/RingLevel.h"
 #include "engine/core/Debug.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
 #include "game/foundation/Autosave.h"
@@ -19,11 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -39,22 +33,7 @@ enum class Mode { Off, Shipped, EverySecond, OnTheFrame };
 void BM_AutosaveFrames(benchmark::State& state, Mode mode) {
     Debug::SetSink([](bool, std::string_view) {});
     // On the disk the game saves to, not a memory file system: the syncs are the cost.
-    const auto dir = std::filesystem::current_path() / ("bench-autosave-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "data")
-        << R"({"SculptureParts":[1,2,1,3,2,1,4,2],"Upgrades":{"Parts":9,"Income":5,"Merge":1},"LevelUnlocked":true})"
-        << "\n"
-        << R"({"SculptureParts":[],"Upgrades":{"Parts":1,"Income":1,"Merge":1},"LevelUnlocked":false})"
-        << "\n";
-    Engine::Reset();
-    PlayerPrefs::Clear();
-    Application::persistentDataPath = dir.string();
-    Application::isPlaying = true;
-    content::RegisterAll(SCULPTURE_SOURCE_CONTENT_DIR);
-    PlayerPrefs::Load();
-    PlayerPrefs::SetInt("GameStarted", 1);
-    SceneManager::LoadScene(1);
+    bench::StartRingLevel(std::filesystem::current_path());
     // Warm: the label pools filled, the first saves (and the writer thread) behind.
     for (int i = 0; i < 1200; ++i)
         Engine::Tick(kFrame);
@@ -74,17 +53,24 @@ void BM_AutosaveFrames(benchmark::State& state, Mode mode) {
     std::vector<double> frames;
     frames.reserve(kMinute);
     int saves = 0;
+    std::uint64_t saveAllocations = 0;
     for (auto _ : state) {
         frames.clear();
         for (int i = 0; i < kMinute; ++i) {
             const bool before = Saves::CoinsChangedSinceSave();
+            const std::uint64_t allocations = bench::AllocationCount();
+            const bool saveHere = mode == Mode::OnTheFrame && i % onTheFrameEvery == onTheFrameEvery - 1;
             const auto start = std::chrono::steady_clock::now();
-            if (mode == Mode::OnTheFrame && i % onTheFrameEvery == onTheFrameEvery - 1)
+            if (saveHere)
                 Saves::Save();
             Engine::Tick(kFrame);
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             frames.push_back(took.count());
-            saves += before && !Saves::CoinsChangedSinceSave();
+            // The autosave's saves are taken at the end of the frame, after its payments.
+            if (saveHere || (before && !Saves::CoinsChangedSinceSave())) {
+                ++saves;
+                saveAllocations += bench::AllocationCount() - allocations;
+            }
         }
         double total = 0;
         for (double f : frames)
@@ -97,14 +83,13 @@ void BM_AutosaveFrames(benchmark::State& state, Mode mode) {
     state.counters["p99_us"] = benchmark::Counter(frames[frames.size() * 99 / 100] * 1e6);
     state.counters["worst_us"] = benchmark::Counter(frames.back() * 1e6);
     state.counters["saves"] = benchmark::Counter(saves);
+    // On the frame's own thread: taking the state (the writing is the writer thread's, but for
+    // the saves written on the frame).
+    state.counters["allocs_per_save_frame"] =
+        benchmark::Counter(saves ? static_cast<double>(saveAllocations) / saves : 0.0);
     state.counters["parts"] =
         benchmark::Counter(static_cast<double>(SculptureCore::Instance()->PartsCount()));
-
-    Engine::Reset();
-    PlayerPrefs::Clear();
-    Application::isPlaying = false;
-    std::filesystem::remove_all(dir);
-    Application::persistentDataPath.clear();
+    bench::StopRingLevel();
     Debug::SetSink({});
 }
 #define AUTOSAVE_BENCHMARK(name, mode)                                                                       \

@@ -1,8 +1,10 @@
 // The ring sculpture's goals: a whole headless frame of the game scene on the ring level with a
-// full sculpture riding and paying (labels included) in at most 33 us and without allocating,
+// full sculpture riding and paying (labels included) in at most 33 us and without allocating
+// (the autosave off: the frames that save are bench_game_autosave.cpp's),
 // and one write of a ring's radius (path and band rebuilt) in at most 20 us, without
 // allocating.
 #include "bench/AllocationCounter.h"
+#include "bench/RingLevel.h"
 #include "content/builders/Content.h"
 #include "content/builders/sculptures/RingTemplates.h"
 #include "engine/core/Application.h"
@@ -11,6 +13,7 @@
 #include "engine/core/Template.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
+#include "game/foundation/Autosave.h"
 #include "game/sculptures/RingPart.h"
 #include "game/sculptures/SculptureCore.h"
 #include "game/services/StateDump.h"
@@ -21,13 +24,16 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
-
 constexpr float kFrame = 1.0f / 60.0f;
+} // namespace
 
-// A fresh data folder whose level 0 holds eight rings of mixed levels.
-std::string FullRingsSave() {
-    const auto dir = std::filesystem::temp_directory_path() / "sculpture-bench-rings";
+namespace bench {
+
+void StartRingLevel(const std::filesystem::path& parent) {
+    const auto dir = parent / ("sculpture-bench-rings-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "data")
@@ -35,13 +41,9 @@ std::string FullRingsSave() {
         << "\n"
         << R"({"SculptureParts":[],"Upgrades":{"Parts":1,"Income":1,"Merge":1},"LevelUnlocked":false})"
         << "\n";
-    return dir.string();
-}
-
-void StartRingLevel() {
     engine::Engine::Reset();
     engine::PlayerPrefs::Clear();
-    engine::Application::persistentDataPath = FullRingsSave();
+    engine::Application::persistentDataPath = dir.string();
     engine::Application::isPlaying = true;
     content::RegisterAll(SCULPTURE_SOURCE_CONTENT_DIR);
     StateDump::Register();
@@ -52,19 +54,29 @@ void StartRingLevel() {
     engine::Engine::Tick(kFrame);
 }
 
-void StopGame() {
+void StopRingLevel() {
     engine::Engine::Reset();
     engine::Application::isPlaying = false;
     std::filesystem::remove_all(engine::Application::persistentDataPath);
     engine::Application::persistentDataPath.clear();
 }
 
+void WithoutAutosave() {
+    if (auto* autosave = engine::FindObjectOfType<Tovalin::Saves::Autosave>())
+        autosave->SetEnabled(false);
+}
+
+} // namespace bench
+
+namespace {
+
 void BM_RingsFrame(benchmark::State& state) {
-    StartRingLevel();
+    bench::StartRingLevel();
+    bench::WithoutAutosave();
     SculptureCore* sculpture = SculptureCore::Instance();
     if (!sculpture || sculpture->PartsCount() != 8) {
         state.SkipWithError("the ring level did not start with eight rings");
-        StopGame();
+        bench::StopRingLevel();
         return;
     }
     // Long enough for every label to have gone back to its pool and come out again.
@@ -83,7 +95,7 @@ void BM_RingsFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
     state.counters["income_per_sec"] = static_cast<double>(coinsBefore);
-    StopGame();
+    bench::StopRingLevel();
 }
 BENCHMARK(BM_RingsFrame)->Unit(benchmark::kMicrosecond);
 
