@@ -35,6 +35,7 @@
 #include <map>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -341,8 +342,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
-            if (run.error_occurred)
+            if (run.error_occurred) {
+                ++errors;
                 continue;
+            }
             const std::string name = run.benchmark_name();
             times[name] = run.GetAdjustedRealTime();
             if (auto it = run.counters.find("peak_rss_MB"); it != run.counters.end())
@@ -368,7 +371,27 @@ public:
         return 0;
     }
     std::map<std::string, double> times, memory;
+    int errors = 0;
 };
+
+// Every figure here is of a window: without a display there is nothing to measure, and a run
+// that printed a table of errors and ended well would pass for one that measured.
+bool DisplayAvailable(std::string& error) {
+    sdl::ScreenBackend screen;
+    sdl::ScreenOptions options;
+    options.width = 64;
+    options.height = 64;
+    options.clearOnly = true;
+    options.sound = false;
+    return screen.Open(options, error);
+}
+
+bool OnlyListing(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with("--benchmark_list_tests"))
+            return true;
+    return false;
+}
 
 std::string FindExecutable(int& argc, char** argv) {
     if (argc > 1 && argv[1][0] != '-') {
@@ -392,7 +415,18 @@ int main(int argc, char** argv) {
     g_showcase =
         (std::filesystem::path(g_executable).parent_path().parent_path() / "tools" / "sculpture-showcase")
             .string();
+    const bool listing = OnlyListing(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (std::string error; !listing && !DisplayAvailable(error)) {
+        // The window's own advice is the game's, not this program's.
+        if (const auto advice = error.rfind("; run with --headless"); advice != std::string::npos)
+            error.erase(advice);
+        std::fprintf(stderr,
+                     "bench_screen: it measures windows and needs a display: %s\n"
+                     "Run it under one: xvfb-run -a -s \"-screen 0 1280x1024x24\" %s\n",
+                     error.c_str(), argv[0]);
+        return 2;
+    }
     GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
@@ -409,5 +443,10 @@ int main(int argc, char** argv) {
     reporter.Ratio("game / clear-only peak memory", reporter.Memory("BM_PeakMemoryGame"),
                    reporter.Memory("BM_PeakMemoryClearOnly"), 1.25);
     benchmark::Shutdown();
+    if (reporter.errors > 0) {
+        std::fprintf(stderr, "bench_screen: %d of the runs could not measure (see the table)\n",
+                     reporter.errors);
+        return 1;
+    }
     return 0;
 }
