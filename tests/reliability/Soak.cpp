@@ -9,7 +9,8 @@
 //   - no ad flow is stuck (trying to show, with no ad that the player could close on screen)
 //     longer than an ad's length plus 10 s;
 //   - every floating label goes back to its pool in time, and none is out of the window's list;
-//   - after the first minute, the live objects and the heap stay flat.
+//   - after a warm-up of an hour, the live objects and the heap stay flat (a soak shorter than
+//     two hours says that it could not judge them).
 //
 //   soak [--minutes N] [--seed N] [--content DIR] [--keep]
 //
@@ -77,7 +78,13 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kMergeLimit = 5.0;
 constexpr double kAdSlack = 10.0;
-constexpr double kWarmUp = 60.0;
+// The random player buys maps and grows its sculptures through its first hour, and the pools and
+// caches grow with them (measured on six seeds: the heap rises by a third in that hour, then by
+// a few percent an hour at most). Only what comes after is judged for flatness: the peak of its
+// later half against the peak of its earlier half, each at least half an hour long.
+constexpr double kWarmUpMinutes = 60.0;
+constexpr double kJudgedMinutes = 60.0;
+constexpr double kFlatTolerance = 0.10;
 
 std::size_t HeapBytes() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -421,6 +428,8 @@ public:
         engine::Application::isPlaying = true;
         content::RegisterAll(options_.content);
         app::StartGame(dataDir_);
+        // The soak's own samples must not count in the heap they measure.
+        samples_.reserve(static_cast<std::size_t>(options_.minutes) + 2);
 
         const bool reached = EnterGame();
         if (reached)
@@ -604,27 +613,47 @@ private:
     }
 
     void CheckFlat() {
-        // The first minute fills the pools and the caches; from there on the figures may wander
-        // within what one scene holds at different moments, but must not climb with time.
-        if (samples_.size() < 4)
+        std::vector<Sample> judged;
+        for (const Sample& sample : samples_)
+            if (sample.minutes >= kWarmUpMinutes)
+                judged.push_back(sample);
+        if (judged.empty() || judged.back().minutes < kWarmUpMinutes + kJudgedMinutes) {
+            flatNote_ = "live objects and heap not judged: they fill their pools in the first " +
+                        std::to_string(static_cast<int>(kWarmUpMinutes)) +
+                        " minutes, and a judgement needs " +
+                        std::to_string(static_cast<int>(kJudgedMinutes)) + " more (--minutes " +
+                        std::to_string(static_cast<int>(kWarmUpMinutes + kJudgedMinutes)) + " or longer)";
             return;
-        const std::size_t half = samples_.size() / 2;
+        }
+        const std::size_t half = judged.size() / 2;
         auto peak = [&](std::size_t from, std::size_t to, auto field) {
             std::size_t most = 0;
             for (std::size_t i = from; i < to; ++i)
-                most = std::max(most, samples_[i].*field);
+                most = std::max(most, judged[i].*field);
             return most;
         };
         const std::size_t objectsEarly = peak(0, half, &Sample::objects);
-        const std::size_t objectsLate = peak(half, samples_.size(), &Sample::objects);
+        const std::size_t objectsLate = peak(half, judged.size(), &Sample::objects);
         const std::size_t heapEarly = peak(0, half, &Sample::heap);
-        const std::size_t heapLate = peak(half, samples_.size(), &Sample::heap);
-        if (objectsLate > objectsEarly + objectsEarly / 10)
-            breaks_.Add("live objects climbed from a peak of " + std::to_string(objectsEarly) + " to " +
-                        std::to_string(objectsLate));
-        if (heapLate > heapEarly + heapEarly / 10)
-            breaks_.Add("the heap climbed from a peak of " + std::to_string(heapEarly) + " to " +
-                        std::to_string(heapLate) + " bytes");
+        const std::size_t heapLate = peak(half, judged.size(), &Sample::heap);
+        const auto climbed = [](std::size_t early, std::size_t late) {
+            return static_cast<double>(late) > static_cast<double>(early) * (1.0 + kFlatTolerance);
+        };
+        const auto peaks = [](std::size_t early, std::size_t late) {
+            return "a peak of " + std::to_string(early) + " to " + std::to_string(late);
+        };
+        const std::string span = "minutes " + std::to_string(static_cast<int>(judged.front().minutes)) + "-" +
+                                 std::to_string(static_cast<int>(judged[half].minutes)) + " against " +
+                                 std::to_string(static_cast<int>(judged[half].minutes)) + "-" +
+                                 std::to_string(static_cast<int>(judged.back().minutes));
+        flatNote_ = "after the " + std::to_string(static_cast<int>(kWarmUpMinutes)) + "-minute warm-up, " +
+                    span + ": live objects " + peaks(objectsEarly, objectsLate) + ", heap " +
+                    peaks(heapEarly, heapLate) + " bytes (at most +" +
+                    std::to_string(static_cast<int>(kFlatTolerance * 100)) + "% allowed)";
+        if (climbed(objectsEarly, objectsLate))
+            breaks_.Add("live objects climbed from " + peaks(objectsEarly, objectsLate) + ", " + span);
+        if (climbed(heapEarly, heapLate))
+            breaks_.Add("the heap climbed from " + peaks(heapEarly, heapLate) + " bytes, " + span);
     }
 
     void Report(double wall) {
@@ -651,6 +680,7 @@ private:
             std::cout << ' ' << static_cast<int>(samples_.back().minutes) << ':' << samples_.back().objects
                       << ':' << samples_.back().heap;
         std::cout << '\n';
+        std::cout << "soak: " << flatNote_ << '\n';
         for (const auto& [shape, count] : warnings_)
             std::cout << "soak: warned " << count << "x: " << shape << '\n';
         for (const std::string& line : breaks_.kept())
@@ -673,6 +703,7 @@ private:
     std::map<std::string, int> clicks_;
     std::map<std::string, int> warnings_;
     std::vector<Sample> samples_;
+    std::string flatNote_;
     std::deque<std::string> recent_;
 };
 
