@@ -30,6 +30,15 @@ refused "unknown preset nope" "scripts/test, an unknown preset" scripts/test --p
 refused "-R needs a pattern" "scripts/test, -R without a pattern" scripts/test -R
 refused "leaves out the web preset" "scripts/test, --native with the web preset" scripts/test --native --preset web
 
+# The pictures scripts/screenshots can take are those the README shows, by the same names.
+listed="$(python3 scripts/screenshots --list | sort)"
+shown="$(grep -o 'docs/screenshots/[a-z0-9-]*\.png' README.md | sed 's|docs/screenshots/||; s|\.png$||' | sort -u)"
+if [ "$listed" != "$shown" ]; then
+  echo "FAIL: scripts/screenshots --list and the README's pictures differ:"
+  diff <(echo "$listed") <(echo "$shown")
+  failures=$((failures + 1))
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"; exit 1
 fi
