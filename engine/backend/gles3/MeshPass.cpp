@@ -143,6 +143,7 @@ MeshPass::GpuMesh* MeshPass::Prepare(const std::shared_ptr<Mesh>& mesh) {
     if (!sameOwner) {
         gpu.owner = mesh;
         gpu.version = 0;
+        gpu.order = nextOrder_++;
     }
     if (gpu.version != mesh->version())
         Upload(*mesh, gpu);
@@ -262,11 +263,15 @@ void MeshPass::Collect(const ViewSetup& view, const Lighting& lighting, FrameSta
     }
     if (frame_ % kEvictEvery == 0)
         Evict();
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+    // Grouped by material, then mesh, for fewer state changes; in the order they were made, not
+    // by address: where two surfaces meet at one depth the later one drawn shows, and an order
+    // that changed from run to run would change those pixels with it.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        const auto ma = a.material->GetInstanceID(), mb = b.material->GetInstanceID();
+        return ma != mb ? ma < mb : a.mesh->order < b.mesh->order;
     });
-    std::sort(blended_.begin(), blended_.end(),
-              [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    std::stable_sort(blended_.begin(), blended_.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
     if (opaque_.empty() && blended_.empty() && additive_.empty())
         return;

@@ -69,6 +69,8 @@ private:
         };
         std::vector<Range> subMeshes;
         std::uint64_t lastFrame = 0;
+        // When it was first seen, for an order of drawing that does not hang on addresses.
+        std::uint64_t order = 0;
         Closure closure = Closure::Open;
         bool valid = false;
     };
@@ -101,6 +103,7 @@ private:
     std::vector<unsigned char> vertexScratch_;
     std::vector<std::uint32_t> indexScratch_;
     std::uint64_t frame_ = 0;
+    std::uint64_t nextOrder_ = 0;
     std::uint64_t uploads_ = 0;
 };
 

@@ -201,6 +201,24 @@ TEST_F(Meshes, TheInsideOfASolidShowsOnlyThroughItsSeeThroughParts) {
     EXPECT_GT(Centre()[2], 100) << "the far wall of an open box around the eye";
 }
 
+// Where two surfaces meet at one depth, the one drawn later shows. That order must be the same
+// in every run: by when the materials were made, never by where they happen to lie in memory.
+TEST_F(Meshes, AtOneDepthTheLaterMadeMaterialShowsWhereverItLies) {
+    auto placeholder = Material::Create("placeholder");
+    auto red = Material::Create("red", Color(0.9f, 0.1f, 0.1f));
+    placeholder.reset();
+    auto blue = Material::Create("blue", Color(0.1f, 0.1f, 0.9f)); // in the placeholder's room
+    if (!std::less<>()(blue.get(), red.get()))
+        GTEST_SKIP() << "the allocator did not put the later material below the earlier one";
+    for (const auto& material : {red, blue})
+        Solid(Primitives::Plane(2, 2), {material})
+            ->transform()
+            ->SetLocalRotation(EulerToQuaternion({-90, 0, 0}));
+    DrawMeshes();
+    const auto c = Centre();
+    EXPECT_GT(c[2], c[0]) << "blue, made last, drawn last";
+}
+
 TEST_F(Meshes, TransparentMaterialsBlendOverWhatIsBehind) {
     auto glass = Material::Create("glass", Color(1.0f, 1.0f, 1.0f, 0.3f));
     glass->blend = BlendMode::Transparent;
