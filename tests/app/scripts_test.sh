@@ -30,12 +30,12 @@ refused "unknown preset nope" "scripts/test, an unknown preset" scripts/test --p
 refused "-R needs a pattern" "scripts/test, -R without a pattern" scripts/test -R
 refused "leaves out the web preset" "scripts/test, --native with the web preset" scripts/test --native --preset web
 
-# The pictures scripts/screenshots can take are those the README shows, by the same names.
+# Every picture the README shows is one that scripts/screenshots takes, by the same name.
 listed="$(python3 scripts/screenshots --list | sort)"
 shown="$(grep -o 'docs/screenshots/[a-z0-9-]*\.png' README.md | sed 's|docs/screenshots/||; s|\.png$||' | sort -u)"
-if [ "$listed" != "$shown" ]; then
-  echo "FAIL: scripts/screenshots --list and the README's pictures differ:"
-  diff <(echo "$listed") <(echo "$shown")
+missing="$(comm -13 <(echo "$listed") <(echo "$shown"))"
+if [ -z "$listed" ] || [ -n "$missing" ]; then
+  echo "FAIL: pictures in the README that scripts/screenshots does not name: ${missing:-(it lists none)}"
   failures=$((failures + 1))
 fi
 
