@@ -185,10 +185,11 @@ void BuildGameSceneServices() {
     ui::Fill(ui::RectOf(hole->gameObject()), {size * 0.1f, size * 0.1f, size * 0.1f, size * 0.1f});
     engine::Text* number =
         ui::Label("Timer", disc->transform(), "", t.headingSize, t.ink, TextAlignment::Center);
-    // The caption hangs under the disc on a dark tag, so that it reads over any sculpture.
+    // The caption stands over the disc, beside the coin display and clear of the hints under the
+    // counters, on a dark tag, so that it reads over any sculpture.
     engine::Image* tag = ui::Panel("CaptionTag", disc->transform(), t.outline, t.captionSize * 0.75f);
     tag->raycastTarget = false;
-    ui::Place(ui::RectOf(tag->gameObject()), ui::Anchor::Bottom, {0, t.captionSize * 1.7f},
+    ui::Place(ui::RectOf(tag->gameObject()), ui::Anchor::Top, {0, -(t.captionSize * 1.5f + t.gap * 0.4f)},
               {size * 1.25f, t.captionSize * 1.5f});
     ui::Label("Caption", tag->transform(), LoadingScreen().countdownCaption, t.captionSize, t.inkOnScreen,
               TextAlignment::Center);
