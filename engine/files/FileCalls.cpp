@@ -1,6 +1,7 @@
 #include "engine/files/FileCalls.h"
 
 #include <atomic>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
