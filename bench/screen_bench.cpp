@@ -3,29 +3,31 @@
 //   cold start (process start to the first presented frame) of the showcase's own program
 //   (tools/sculpture-showcase) against the game's clear-only window;
 //   peak resident memory of both, as /usr/bin/time -v reports it.
-// And the same three for the game itself: a frame of the game scene on a full ring level, its
-// labels flying and the interface up, against the clear-only frame; the cold start to the
-// loading scene's first frame; the peak memory of a start that reaches the game scene.
-// Run under a display (xvfb-run -a -s "-screen 0 1280x1024x24" bench_screen). The game is looked
-// for next to this program's build folder, or given as the first argument; the showcase's
-// program in the tools folder beside the game's.
+// And for the game itself: its frame against a bare replay of its own GL calls and the
+// clear-only frame, on a full ring level and a full medusa level at two window sizes, in rounds
+// (screen_game_frames.cpp); the cold start to the loading scene's first frame; the peak memory of
+// a start that reaches the game scene.
+//
+// Run under a display as large as the largest window:
+//   xvfb-run -a -s "-screen 0 1200x2500x24" bench_screen [GAME] [--rounds=N] [--listing=DIR]
+//            [benchmark flags]
+// The game is looked for next to this program's build folder, or given as the first argument;
+// the showcase's program in the tools folder beside the game's. The frame benchmarks of one
+// sculpture and size run in turns, --rounds times (5 unless told), and the summary gives the
+// medians. --listing=DIR writes the GL calls of each replayed frame there. A run in which a benchmark could
+// not measure ends with status 1.
 #include "bench/AllocationCounter.h"
-#include "content/builders/Content.h"
+#include "bench/ScreenBench.h"
 #include "engine/backend/gles3/Renderer.h"
 #include "engine/backend/sdl/ScreenBackend.h"
-#include "engine/core/Application.h"
-#include "engine/core/Debug.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
 #include "game/GameReset.h"
-#include "game/interface/GameWindow.h"
 #include "tools/showcase/Showcase.h"
 
 #include <SDL2/SDL_video.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -33,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <spawn.h>
 #include <string>
 #include <string_view>
@@ -42,18 +45,56 @@
 
 extern char** environ;
 
+namespace screen_bench {
+
+namespace {
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+} // namespace
+
+double ProcessCpuMs() {
+    return CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+}
+double ThreadCpuMs() {
+    return CpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+}
+
+std::string FullSave(const std::string& name, int level) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("sculpture-bench-" + std::to_string(getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string full =
+        R"({"SculptureParts":[4,3,3,2,2,1,1,1],"Upgrades":{"Parts":19,"Income":21,"Merge":7},"LevelUnlocked":true})";
+    const std::string none =
+        R"({"SculptureParts":[],"Upgrades":{"Parts":1,"Income":1,"Merge":1},"LevelUnlocked":false})";
+    std::ofstream(dir / "prefs.json") << R"({"GDPR":1,"GameStarted":1,"TutorStep":3,"Level":)" << level
+                                      << R"(,"Coins":"5000","Coins1":"5000"})";
+    std::ofstream data(dir / "data");
+    for (int i = 0; i <= std::max(level, 1); ++i)
+        data << (i <= level ? full : none) << "\n";
+    return dir.string();
+}
+
+} // namespace screen_bench
+
 namespace {
 
 using namespace engine;
+using screen_bench::ProcessCpuMs;
 constexpr int kWidth = 540, kHeight = 960;
 std::string g_executable, g_showcase;
-
-// CPU time of every thread of the process (the driver's rasterising threads included), in ms.
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
 
 bool OpenScreen(sdl::ScreenBackend& screen, bool clearOnly, benchmark::State& state) {
     sdl::ScreenOptions options;
@@ -71,7 +112,9 @@ bool OpenScreen(sdl::ScreenBackend& screen, bool clearOnly, benchmark::State& st
     return true;
 }
 
-void BM_ClearOnlyFrame(benchmark::State& state) {
+// The game's --clear-only window, a window of its own: the showcase's baseline. (The game's
+// frames have theirs, BM_ClearOnlyFrame/..., in their own window.)
+void BM_ClearOnlyWindow(benchmark::State& state) {
     Engine::Reset();
     sdl::ScreenBackend screen;
     if (!OpenScreen(screen, true, state))
@@ -88,7 +131,6 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
         frames ? (ProcessCpuMs() - cpuBefore) / static_cast<double>(frames) : 0;
     screen.Close();
 }
-BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ShowcaseFrame(benchmark::State& state) {
     Engine::Reset();
@@ -115,84 +157,6 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     screen.Close();
     Engine::Reset();
 }
-BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// --- the game ---
-
-// A data folder whose first map holds a full ring sculpture of mixed levels, for a player who
-// has been here before (consent given, the tutorial done): the start goes straight through
-// the loading scene into the game.
-std::string FullRingsSave(const std::string& name) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("sculpture-bench-" + std::to_string(getpid()) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "prefs.json")
-        << R"({"GDPR":1,"GameStarted":1,"TutorStep":3,"Level":0,"Coins":"5000","Coins1":"0"})";
-    std::ofstream(dir / "data")
-        << R"({"SculptureParts":[4,3,3,2,2,1,1,1],"Upgrades":{"Parts":19,"Income":21,"Merge":7},"LevelUnlocked":true})"
-        << "\n"
-        << R"({"SculptureParts":[],"Upgrades":{"Parts":1,"Income":1,"Merge":1},"LevelUnlocked":false})"
-        << "\n";
-    return dir.string();
-}
-
-std::size_t ActiveLabels() {
-    GameWindow* window = engine::FindObjectOfType<GameWindow>();
-    return window ? window->ActiveLabels().size() : 0;
-}
-
-void BM_GameFrame(benchmark::State& state) {
-    Engine::Reset();
-    sdl::ScreenBackend screen;
-    if (!OpenScreen(screen, false, state))
-        return;
-    Debug::SetSink([](bool, std::string_view) {});
-    const std::string dir = FullRingsSave("frame");
-    Application::persistentDataPath = dir;
-    Application::isPlaying = true;
-    content::RegisterAll(SCULPTURE_SOURCE_CONTENT_DIR);
-    PlayerPrefs::Load();
-    SceneManager::LoadScene(0);
-    // Through the loading scene, then long enough for every ring to have paid and its labels
-    // to be in flight: the steady state of play.
-    for (int i = 0; i < 900 && SceneManager::GetActiveScene().buildIndex != 1; ++i)
-        screen.Step(1.0f / 60.0f, false);
-    for (int i = 0; i < 300; ++i)
-        screen.Step(1.0f / 60.0f, false);
-    if (SceneManager::GetActiveScene().buildIndex != 1) {
-        state.SkipWithError("the game scene did not start");
-    } else {
-        std::uint64_t allocations = 0, frames = 0, labels = 0;
-        const std::uint64_t uploadsBefore = screen.renderer()->meshes().uploads();
-        const double cpuBefore = ProcessCpuMs();
-        for (auto _ : state) {
-            const std::uint64_t before = bench::AllocationCount();
-            screen.Step(1.0f / 60.0f, false);
-            allocations += bench::AllocationCount() - before;
-            labels += ActiveLabels();
-            ++frames;
-        }
-        const auto& stats = screen.renderer()->stats();
-        const double n = frames ? static_cast<double>(frames) : 1.0;
-        state.counters["all_threads_cpu_ms"] = (ProcessCpuMs() - cpuBefore) / n;
-        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
-        state.counters["labels"] = static_cast<double>(labels) / n;
-        state.counters["draw_calls"] = stats.drawCalls;
-        state.counters["meshes"] = stats.meshes;
-        state.counters["ui_vertices"] = stats.uiVertices;
-        state.counters["mesh_uploads"] =
-            static_cast<double>(screen.renderer()->meshes().uploads() - uploadsBefore) / n;
-        state.counters["triangles"] = stats.triangles;
-    }
-    screen.Close();
-    Engine::Reset();
-    PlayerPrefs::Clear();
-    Application::isPlaying = false;
-    Debug::SetSink({});
-    std::filesystem::remove_all(dir);
-}
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // --- separate processes: cold start and peak memory ---
 
@@ -240,7 +204,7 @@ std::vector<std::string> ModeArgs(const char* mode, const std::string& dataDir) 
 // its first frame was presented.
 void ColdStart(benchmark::State& state, const char* mode) {
     const std::string script = WriteScript(std::string("-cold") + mode, "frames 1\ndump\nquit\n");
-    const std::string dataDir = FullRingsSave("cold");
+    const std::string dataDir = screen_bench::FullSave("cold", 0);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         int out = -1;
@@ -278,9 +242,6 @@ void BM_ColdStartShowcase(benchmark::State& state) {
 void BM_ColdStartGame(benchmark::State& state) {
     ColdStart(state, "--game");
 }
-BENCHMARK(BM_ColdStartClearOnly)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColdStartShowcase)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColdStartGame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
 // Peak resident memory over some seconds of frames, read from /usr/bin/time -v: two for the
 // drawing modes, six for the game (the loading scene, then the full ring level with its
@@ -289,7 +250,7 @@ void PeakMemory(benchmark::State& state, const char* mode, const char* seconds =
     const std::string script =
         WriteScript(std::string("-rss") + mode, std::string("wait ") + seconds + "\nquit\n");
     const std::string report = WriteScript(std::string("-time") + mode, "");
-    const std::string dataDir = FullRingsSave("rss");
+    const std::string dataDir = screen_bench::FullSave("rss", 0);
     double kilobytes = 0;
     for (auto _ : state) {
         int out = -1;
@@ -332,13 +293,17 @@ void BM_PeakMemoryShowcase(benchmark::State& state) {
 void BM_PeakMemoryGame(benchmark::State& state) {
     PeakMemory(state, "--game", "6");
 }
-BENCHMARK(BM_PeakMemoryClearOnly)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeakMemoryShowcase)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeakMemoryGame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Collects the figures to print the goal ratios after the table.
+// Prints the table as it comes (the machine's description once, however many rounds run) and
+// keeps every run's figures for the summaries after it.
 class GoalReporter : public benchmark::ConsoleReporter {
 public:
+    bool ReportContext(const Context& context) override {
+        if (contextShown_)
+            return true;
+        contextShown_ = true;
+        return ConsoleReporter::ReportContext(context);
+    }
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
@@ -346,33 +311,82 @@ public:
                 ++errors;
                 continue;
             }
-            const std::string name = run.benchmark_name();
-            times[name] = run.GetAdjustedRealTime();
-            if (auto it = run.counters.find("peak_rss_MB"); it != run.counters.end())
-                memory[name] = it->second.value;
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            screen_bench::RunFigures figures;
+            figures.milliseconds = run.GetAdjustedRealTime();
+            for (const auto& [key, counter] : run.counters)
+                figures.counters[key] = counter.value;
+            // Listed under the name it was registered with, without the settings google adds.
+            results[run.run_name.function_name].push_back(std::move(figures));
         }
     }
     void Ratio(const char* what, double numerator, double denominator, double goal) const {
         if (numerator <= 0 || denominator <= 0)
             return;
         const double r = numerator / denominator;
-        std::printf("%-34s %.2f (goal <= %.2f) %s\n", what, r, goal, r <= goal ? "met" : "NOT MET");
+        std::printf("%-44s %.2f (goal <= %.2f) %s\n", what, r, goal, r <= goal ? "met" : "NOT MET");
     }
-    double Time(const std::string& prefix) const {
-        for (const auto& [name, t] : times)
-            if (name.rfind(prefix, 0) == 0)
-                return t;
-        return 0;
+    double Time(const std::string& name) const {
+        auto it = results.find(name);
+        return it == results.end() || it->second.empty() ? 0 : it->second.back().milliseconds;
     }
-    double Memory(const std::string& prefix) const {
-        for (const auto& [name, m] : memory)
-            if (name.rfind(prefix, 0) == 0)
-                return m;
-        return 0;
+    double Memory(const std::string& name) const {
+        auto it = results.find(name);
+        if (it == results.end() || it->second.empty())
+            return 0;
+        auto m = it->second.back().counters.find("peak_rss_MB");
+        return m == it->second.back().counters.end() ? 0 : m->second;
     }
-    std::map<std::string, double> times, memory;
+    screen_bench::Results results;
     int errors = 0;
+
+private:
+    bool contextShown_ = false;
 };
+
+// The benchmarks the command line's --benchmark_filter selects, as google's filter reads it: a
+// regular expression found in the name, or, after a leading '-', one that is not.
+class Selection {
+public:
+    explicit Selection(std::string filter) {
+        if (filter.empty() || filter == "all" || filter == ".")
+            return;
+        negative_ = filter[0] == '-';
+        pattern_ = std::regex(negative_ ? filter.substr(1) : filter, std::regex::extended);
+        all_ = false;
+    }
+    bool operator()(const std::string& name) const {
+        return all_ || std::regex_search(name, pattern_) != negative_;
+    }
+    // A filter that runs exactly these.
+    static std::string Exactly(const std::vector<std::string>& names) {
+        std::string spec = "^(";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            spec += (i ? "|" : "") + names[i];
+        return spec + ")(/|$)";
+    }
+
+private:
+    bool all_ = true, negative_ = false;
+    std::regex pattern_;
+};
+
+// Takes `--name=VALUE` off the command line (google's flags are read after); `fallback` when absent.
+std::string TakeOption(int& argc, char** argv, std::string_view name, std::string fallback) {
+    const std::string prefix = "--" + std::string(name) + "=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!arg.starts_with(prefix))
+            continue;
+        std::string value(arg.substr(prefix.size()));
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        return value;
+    }
+    return fallback;
+}
 
 // Every figure here is of a window: without a display there is nothing to measure, and a run
 // that printed a table of errors and ended well would pass for one that measured.
@@ -415,29 +429,85 @@ int main(int argc, char** argv) {
     g_showcase =
         (std::filesystem::path(g_executable).parent_path().parent_path() / "tools" / "sculpture-showcase")
             .string();
+    const int rounds = std::max(1, std::atoi(TakeOption(argc, argv, "rounds", "5").c_str()));
+    screen_bench::SetListingFolder(TakeOption(argc, argv, "listing", ""));
+
+    // The benchmarks of a window of their own or of a separate process, run once each.
+    const std::pair<const char*, void (*)(benchmark::State&)> kOwnWindow[] = {
+        {"BM_ClearOnlyWindow", &BM_ClearOnlyWindow}, {"BM_ShowcaseFrame", &BM_ShowcaseFrame}};
+    std::vector<std::string> once;
+    for (const auto& [name, body] : kOwnWindow) {
+        benchmark::RegisterBenchmark(name, body)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        once.push_back(name);
+    }
+    const std::pair<const char*, void (*)(benchmark::State&)> kColdStarts[] = {
+        {"BM_ColdStartClearOnly", &BM_ColdStartClearOnly},
+        {"BM_ColdStartShowcase", &BM_ColdStartShowcase},
+        {"BM_ColdStartGame", &BM_ColdStartGame}};
+    for (const auto& [name, body] : kColdStarts) {
+        benchmark::RegisterBenchmark(name, body)
+            ->UseManualTime()
+            ->Iterations(8)
+            ->Unit(benchmark::kMillisecond);
+        once.push_back(name);
+    }
+    const std::pair<const char*, void (*)(benchmark::State&)> kMemory[] = {
+        {"BM_PeakMemoryClearOnly", &BM_PeakMemoryClearOnly},
+        {"BM_PeakMemoryShowcase", &BM_PeakMemoryShowcase},
+        {"BM_PeakMemoryGame", &BM_PeakMemoryGame}};
+    for (const auto& [name, body] : kMemory) {
+        benchmark::RegisterBenchmark(name, body)->Iterations(1)->Unit(benchmark::kMillisecond);
+        once.push_back(name);
+    }
+    const std::vector<screen_bench::FrameGroup> groups = screen_bench::RegisterGameFrames();
+
     const bool listing = OnlyListing(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (std::string error; !listing && !DisplayAvailable(error)) {
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    if (listing) {
+        benchmark::RunSpecifiedBenchmarks();
+        return 0;
+    }
+    if (std::string error; !DisplayAvailable(error)) {
         // The window's own advice is the game's, not this program's.
         if (const auto advice = error.rfind("; run with --headless"); advice != std::string::npos)
             error.erase(advice);
         std::fprintf(stderr,
                      "bench_screen: it measures windows and needs a display: %s\n"
-                     "Run it under one: xvfb-run -a -s \"-screen 0 1280x1024x24\" %s\n",
+                     "Run it under one: xvfb-run -a -s \"-screen 0 1200x2500x24\" %s\n",
                      error.c_str(), argv[0]);
         return 2;
     }
     GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const Selection selected(benchmark::GetBenchmarkFilter());
+    // The frames of one sculpture and size in turns, round after round, on one game session.
+    for (const screen_bench::FrameGroup& group : groups) {
+        std::vector<std::string> names;
+        for (const std::string& name : group.names)
+            if (selected(name))
+                names.push_back(name);
+        if (names.empty())
+            continue;
+        for (int round = 0; round < rounds; ++round)
+            benchmark::RunSpecifiedBenchmarks(&reporter, Selection::Exactly(names));
+        screen_bench::CloseGameSession();
+    }
+    std::vector<std::string> rest;
+    for (const std::string& name : once)
+        if (selected(name))
+            rest.push_back(name);
+    if (!rest.empty())
+        benchmark::RunSpecifiedBenchmarks(&reporter, Selection::Exactly(rest));
+
+    screen_bench::PrintGameFrameSummary(groups, reporter.results);
     std::printf("\n");
     reporter.Ratio("showcase / clear-only frame", reporter.Time("BM_ShowcaseFrame"),
-                   reporter.Time("BM_ClearOnlyFrame"), 2.0);
+                   reporter.Time("BM_ClearOnlyWindow"), 2.0);
     reporter.Ratio("showcase / clear-only cold start", reporter.Time("BM_ColdStartShowcase"),
                    reporter.Time("BM_ColdStartClearOnly"), 1.5);
     reporter.Ratio("showcase / clear-only peak memory", reporter.Memory("BM_PeakMemoryShowcase"),
                    reporter.Memory("BM_PeakMemoryClearOnly"), 1.25);
-    reporter.Ratio("game / clear-only frame", reporter.Time("BM_GameFrame"),
-                   reporter.Time("BM_ClearOnlyFrame"), 2.0);
     reporter.Ratio("game / clear-only cold start", reporter.Time("BM_ColdStartGame"),
                    reporter.Time("BM_ColdStartClearOnly"), 1.5);
     reporter.Ratio("game / clear-only peak memory", reporter.Memory("BM_PeakMemoryGame"),
