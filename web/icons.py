@@ -20,7 +20,7 @@ def parse_colour(text, where):
         raise ValueError(f"{where}: a colour must be written #RRGGBB, not {text!r}") from None
 
 
-def write_png(path, width, height, rgba):
+def png_bytes(width, height, rgba):
     """An 8-bit RGBA PNG from a bytearray of rows, top first."""
     stride = width * 4
     raw = b"".join(b"\x00" + bytes(rgba[y * stride:(y + 1) * stride]) for y in range(height))
@@ -28,10 +28,13 @@ def write_png(path, width, height, rgba):
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-    with open(path, "wb") as f:
-        f.write(data)
+
+
+def ico_bytes(size, png):
+    """A one-image icon file holding a PNG, as every current browser reads it."""
+    return struct.pack("<HHHBBBBHHII", 0, 1, 1, size % 256, size % 256, 0, 0, 1, 32, len(png), 22) + png
 
 
 class Canvas:
@@ -190,11 +193,17 @@ def draw_icon(size, colours, maskable):
     return canvas.rgba()
 
 
-# The icons a page offers: file name, size in pixels, whether it is the maskable one.
+# The icons the manifest offers: file name, size in pixels, whether it is the maskable one.
 ICONS = [("icon-192.png", 192, False), ("icon-512.png", 512, False), ("icon-maskable-512.png", 512, True)]
+# The site's own icon, where a browser looks for one by itself.
+FAVICON = ("favicon.ico", 48)
 
 
 def write_icons(folder, colours):
     import os
     for name, size, maskable in ICONS:
-        write_png(os.path.join(folder, name), size, size, draw_icon(size, colours, maskable))
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(png_bytes(size, size, draw_icon(size, colours, maskable)))
+    name, size = FAVICON
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(ico_bytes(size, png_bytes(size, size, draw_icon(size, colours, False))))

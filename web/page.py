@@ -120,7 +120,7 @@ def draw_icons(page, colours):
     key = hashlib.sha256(read(os.path.join(HERE, "icons.py")) +
                          json.dumps(colours["icons"], sort_keys=True).encode()).hexdigest()
     stamp = os.path.join(page, "icons.stamp")
-    names = [name for name, _, _ in icons.ICONS]
+    names = [name for name, _, _ in icons.ICONS] + [icons.FAVICON[0]]
     try:
         with open(stamp) as f:
             fresh = f.read() == key and all(os.path.exists(os.path.join(page, n)) for n in names)

@@ -16,6 +16,7 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         ".html": "text/html; charset=utf-8",
         ".webmanifest": "application/manifest+json",
         ".png": "image/png",
+        ".ico": "image/x-icon",
     }
 
     def translate_path(self, path):

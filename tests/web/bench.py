@@ -37,7 +37,7 @@ from run import Context, Game  # noqa: E402
 from serve import PageServer  # noqa: E402
 
 PAGE_FILES = ["index.html", "sculpture-idle.js", "sculpture-idle.wasm", "sculpture-idle.data",
-              "manifest.webmanifest", "icon-192.png", "icon-512.png", "icon-maskable-512.png", "sw.js"]
+              "manifest.webmanifest", "icon-192.png", "icon-512.png", "icon-maskable-512.png", "favicon.ico", "sw.js"]
 
 GOAL_BYTES = 3 * 1000 * 1000
 
