@@ -612,6 +612,30 @@ def a_new_build_replaces_the_old_one_whole(context):
         shutil.rmtree(scratch, ignore_errors=True)
 
 
+@test
+def files_of_two_builds_never_run_together(context):
+    # The page of one build with the program of another: a server caught halfway through an
+    # update. The page reloads once for the new build, then says what is wrong and runs nothing.
+    scratch = tempfile.mkdtemp(prefix="sculpture-mixed-")
+    try:
+        folder = os.path.join(scratch, "page")
+        shutil.copytree(context.page, folder)
+        with open(os.path.join(folder, "sculpture-idle.wasm"), "ab") as f:
+            f.write(b"\x00\x07\x05buildB")  # a custom section: still a valid program
+        with PageServer(folder, log=context.log) as server, Game.phone(context, url=server.url) as game:
+            game.browser.open(server.url + "index.html")
+            shown = game.browser.wait_for(
+                "var t = document.getElementById('status').textContent;"
+                "return t.indexOf('do not belong together') >= 0 ? t : null;", timeout=30,
+                what="the page to say its files are of two builds")
+            check("sculpture-idle.wasm" in shown, f"the page says {shown!r}")
+            check(server.requests().get("index.html") == 2, f"the page was loaded {server.requests()} times")
+            started = game.browser.run("return !!Module.gameRunning || !!window.sculpture.firstFrameMs")
+            check(not started, "the game ran on files of two builds")
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
 STOLEN_GESTURES = """
     window.stolen = {cancelled: 0};
     // The browser cancels a page's touch when it takes the gesture for itself (a scroll, a
