@@ -29,7 +29,8 @@ protected:
             return;
         GameObject* eye = GameObject::Create("Main Camera");
         eye->transform()->SetLocalPosition({0, 1.5f, -5});
-        eye->transform()->SetLocalRotation(glm::quatLookAtLH(glm::normalize(Vector3(0, -1.5f, 5)), {0, 1, 0}));
+        eye->transform()->SetLocalRotation(
+            glm::quatLookAtLH(glm::normalize(Vector3(0, -1.5f, 5)), {0, 1, 0}));
         eye->AddComponent<Camera>()->backgroundColor = Color(0.2f, 0.3f, 0.5f);
         cube = GameObject::Create("Cube");
         cube->AddComponent<MeshFilter>(Primitives::Cube());
