@@ -27,7 +27,7 @@ std::pair<float, float> Rows(const engine::RectTransform& rect) {
 } // namespace
 
 float CameraBandFraming::HorizontalFov(float bandFov, float band, float width, float height, float least) {
-    // The screen's height in the tangent of the angle the band's spans.
+    // The whole screen's height in tangents, from the band's angle and its share of the screen.
     const float tanHalfVertical = TanHalf(bandFov) * height / band;
     const float horizontal = 2.0f * std::atan(tanHalfVertical * width / height) * engine::Mathf::Rad2Deg;
     return std::max(horizontal, least);
