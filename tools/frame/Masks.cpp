@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace frame {
@@ -48,7 +49,8 @@ const engine::GameObject* WindowChild(const engine::GameObject* object, const en
 Masks::Masks(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
       sculpture_(static_cast<std::size_t>(width_) * height_), interface_(sculpture_.size()),
-      labels_(sculpture_.size()) {
+      labels_(sculpture_.size()), labelId_(sculpture_.size()), labelOwn_(sculpture_.size()),
+      labelTop_(sculpture_.size()), labelSecond_(sculpture_.size()) {
     Clear();
 }
 
@@ -56,8 +58,18 @@ void Masks::Clear() {
     std::fill(sculpture_.begin(), sculpture_.end(), 0);
     std::fill(interface_.begin(), interface_.end(), 0);
     std::fill(labels_.begin(), labels_.end(), 0.0f);
+    std::fill(labelId_.begin(), labelId_.end(), -1);
+    std::fill(labelOwn_.begin(), labelOwn_.end(), 0.0f);
+    std::fill(labelTop_.begin(), labelTop_.end(), 0.0f);
+    std::fill(labelSecond_.begin(), labelSecond_.end(), 0.0f);
     bounds_ = {};
+    labelBounds_ = {};
     clip_ = {0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+}
+
+void Masks::SetBand(float top, float bottom) {
+    bandTop_ = top;
+    bandBottom_ = bottom;
 }
 
 template <class Plot> void Masks::Convex(const engine::Vector2* p, int n, Plot plot) {
@@ -88,23 +100,26 @@ template <class Plot> void Masks::Convex(const engine::Vector2* p, int n, Plot p
         }
 }
 
+void Masks::Grow(PixelBox& box, std::size_t i) const {
+    const float x = static_cast<float>(i % width_), y = static_cast<float>(i / width_);
+    if (box.empty()) {
+        box = {x, y, x + 1, y + 1};
+        return;
+    }
+    box.left = std::min(box.left, x);
+    box.right = std::max(box.right, x + 1);
+    box.top = std::min(box.top, y);
+    box.bottom = std::max(box.bottom, y + 1);
+}
+
 void Masks::FillSculpture(engine::Vector2 a, engine::Vector2 b, engine::Vector2 c, bool counted) {
     const engine::Vector2 corners[3] = {a, b, c};
     const std::uint8_t kind = counted ? kCounted : kShapeOnly;
     Convex(corners, 3, [this, kind](std::size_t i) {
         const bool first = sculpture_[i] == 0;
         sculpture_[i] |= kind;
-        if (!first)
-            return;
-        const float x = static_cast<float>(i % width_), y = static_cast<float>(i / width_);
-        if (bounds_.empty()) {
-            bounds_ = {x, y, x + 1, y + 1};
-            return;
-        }
-        bounds_.left = std::min(bounds_.left, x);
-        bounds_.right = std::max(bounds_.right, x + 1);
-        bounds_.top = std::min(bounds_.top, y);
-        bounds_.bottom = std::max(bounds_.bottom, y + 1);
+        if (first)
+            Grow(bounds_, i);
     });
 }
 
@@ -112,15 +127,37 @@ void Masks::FillInterface(const engine::Vector2 corners[4]) {
     Convex(corners, 4, [this](std::size_t i) { interface_[i] = 1; });
 }
 
-void Masks::FillLabel(const engine::Vector2 corners[4], float opacity) {
+void Masks::FillLabel(const engine::Vector2 corners[4], float opacity, int label) {
     const float a = std::clamp(opacity, 0.0f, 1.0f);
     if (a <= 0.0f)
         return;
-    Convex(corners, 4, [this, a](std::size_t i) { labels_[i] = 1.0f - (1.0f - labels_[i]) * (1.0f - a); });
+    Convex(corners, 4, [this, a, label](std::size_t i) {
+        labels_[i] = 1.0f - (1.0f - labels_[i]) * (1.0f - a);
+        if (labelId_[i] == label) {
+            labelOwn_[i] = 1.0f - (1.0f - labelOwn_[i]) * (1.0f - a);
+            return;
+        }
+        // Another label's turn at this pixel: the last one is done with it.
+        Rank(i);
+        labelId_[i] = label;
+        labelOwn_[i] = a;
+        Grow(labelBounds_, i);
+    });
+}
+
+void Masks::Rank(std::size_t i) {
+    const float own = labelOwn_[i];
+    if (own > labelTop_[i]) {
+        labelSecond_[i] = labelTop_[i];
+        labelTop_[i] = own;
+    } else if (own > labelSecond_[i]) {
+        labelSecond_[i] = own;
+    }
+    labelOwn_[i] = 0.0f;
 }
 
 void Masks::Draw(const SculptureCore& sculpture, const engine::Camera& camera, const GameWindow& window,
-                 const engine::UiDrawList& interface) {
+                 const engine::UiDrawList& interface, const PixelBox& band) {
     Clear();
     std::vector<engine::MeshRenderer*> renderers;
     for (const auto& part : sculpture.Parts())
@@ -168,27 +205,18 @@ void Masks::Draw(const SculptureCore& sculpture, const engine::Camera& camera, c
             }
     }
 
-    clip_ = bounds_;
-    std::unordered_set<const engine::GameObject*> labels;
+    // The labels over the whole screen, each under its own number (its place among the
+    // window's labels); then the interface, where it hides the sculpture or stands under labels.
+    SetBand(band.top, band.bottom);
+    std::unordered_map<const engine::GameObject*, int> labels;
     for (const auto& label : window.ActiveLabels())
         if (const engine::GameObject* object = label.Get(); object && object->activeInHierarchy())
-            labels.insert(object);
+            labels.emplace(object, static_cast<int>(labels.size()));
     const engine::Transform* windowTransform = window.transform();
-    for (const engine::UiElement& e : interface.elements) {
-        if (!e.invertible || !e.object)
-            continue;
-        const bool label = labels.contains(WindowChild(e.gameObject, windowTransform));
-        if (!label && e.color.a < kHidingOpacity)
-            continue;
-        const auto fill = [&](const engine::Vector2 corners[4]) {
-            if (label)
-                FillLabel(corners, e.color.a);
-            else
-                FillInterface(corners);
-        };
+    const auto fill = [&](const engine::UiElement& e, auto&& quad) {
         if (e.kind == engine::UiElement::Kind::Image) {
-            fill(e.corners);
-            continue;
+            quad(e.corners);
+            return;
         }
         for (std::uint32_t g = e.firstGlyph; g < e.firstGlyph + e.glyphCount && g < interface.glyphs.size();
              ++g) {
@@ -199,16 +227,44 @@ void Masks::Draw(const SculptureCore& sculpture, const engine::Camera& camera, c
                                                 e.toScreen.Apply({box.x + box.width, box.y}),
                                                 e.toScreen.Apply({box.x + box.width, box.y + box.height}),
                                                 e.toScreen.Apply({box.x, box.y + box.height})};
-            fill(corners);
+            quad(corners);
         }
+    };
+    std::vector<const engine::UiElement*> hiding;
+    for (const engine::UiElement& e : interface.elements) {
+        if (!e.invertible || !e.object)
+            continue;
+        const auto label = labels.find(WindowChild(e.gameObject, windowTransform));
+        if (label == labels.end()) {
+            if (e.color.a >= kHidingOpacity)
+                hiding.push_back(&e);
+            continue;
+        }
+        fill(e, [&](const engine::Vector2 corners[4]) { FillLabel(corners, e.color.a, label->second); });
     }
+    clip_ = bounds_;
+    if (!labelBounds_.empty())
+        clip_ = bounds_.empty() ? labelBounds_
+                                : PixelBox{std::min(bounds_.left, labelBounds_.left),
+                                           std::min(bounds_.top, labelBounds_.top),
+                                           std::max(bounds_.right, labelBounds_.right),
+                                           std::max(bounds_.bottom, labelBounds_.bottom)};
+    if (clip_.empty())
+        return;
+    for (const engine::UiElement* e : hiding)
+        fill(*e, [&](const engine::Vector2 corners[4]) { FillInterface(corners); });
+}
+
+std::pair<float, float> Masks::TopTwo(std::size_t i) const {
+    const float own = labelOwn_[i], top = labelTop_[i], second = labelSecond_[i];
+    if (own > top)
+        return {own, top};
+    return {top, std::max(own, second)};
 }
 
 FrameFigures Masks::Figures() const {
     FrameFigures f;
     f.bounds = bounds_;
-    if (bounds_.empty())
-        return f;
     for (int y = static_cast<int>(bounds_.top); y < static_cast<int>(bounds_.bottom); ++y)
         for (int x = static_cast<int>(bounds_.left); x < static_cast<int>(bounds_.right); ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * width_ + x;
@@ -220,6 +276,21 @@ FrameFigures Masks::Figures() const {
             ++f.visible;
             f.covered += labels_[i];
         }
+    for (int y = static_cast<int>(labelBounds_.top); y < static_cast<int>(labelBounds_.bottom); ++y) {
+        const float row = static_cast<float>(y) + 0.5f;
+        const bool aroundBand = row < bandTop_ || row > bandBottom_;
+        for (int x = static_cast<int>(labelBounds_.left); x < static_cast<int>(labelBounds_.right); ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * width_ + x;
+            if (labels_[i] <= 0.0f)
+                continue;
+            const auto [top, second] = TopTwo(i);
+            f.labels += labels_[i];
+            f.topLabel += top;
+            f.buried += second;
+            if (aroundBand && interface_[i])
+                f.overInterface += labels_[i];
+        }
+    }
     return f;
 }
 
@@ -228,7 +299,13 @@ bool Masks::WritePng(const std::string& path) const {
     for (std::size_t i = 0; i < sculpture_.size(); ++i) {
         unsigned char* p = &rgba[i * 4];
         const float label = labels_[i];
-        if (interface_[i]) {
+        const float row = static_cast<float>(i / width_) + 0.5f;
+        if (label > 0.0f && interface_[i] && (row < bandTop_ || row > bandBottom_)) {
+            p[0] = 230, p[1] = 40, p[2] = 200;
+        } else if (label > 0.0f && TopTwo(i).second > 0.0f) {
+            const auto buried = static_cast<unsigned char>(255 * TopTwo(i).second);
+            p[0] = 255, p[1] = buried, p[2] = buried;
+        } else if (interface_[i]) {
             p[0] = 40, p[1] = 70, p[2] = 150;
         } else if (sculpture_[i] & kCounted) {
             p[0] = static_cast<unsigned char>(150 + 105 * label);

@@ -122,8 +122,8 @@ Measurement Measure(const MeasureOptions& options) {
     run.screenHeight = options.height;
 
     Masks masks(options.width, options.height);
-    Masks kept(0, 0);
-    double sumCover = 0, keptScore = -1;
+    Masks kept(0, 0), keptBuried(0, 0);
+    double sumCover = 0, keptScore = -1, sumBuried = 0, sumOverInterface = 0, keptBuriedScore = 0;
     PixelBox extent; // of the sculpture over the whole run
     std::int64_t frame = 0;
     double measured = 0; // seconds of play in which the sculpture was in sight
@@ -138,7 +138,7 @@ Measurement Measure(const MeasureOptions& options) {
         const GameWindow* window = GameWindow::Current();
         if (!sculpture || !camera || !window || m.band.empty())
             return true;
-        masks.Draw(*sculpture, *camera, *window, engine::UiLayout::Build());
+        masks.Draw(*sculpture, *camera, *window, engine::UiLayout::Build(), m.band);
         const FrameFigures f = masks.Figures();
         if (f.visible == 0)
             return true;
@@ -157,6 +157,18 @@ Measurement Measure(const MeasureOptions& options) {
                                static_cast<double>(f.bounds.bottom - m.band.bottom),
                                static_cast<double>(-f.bounds.left),
                                static_cast<double>(f.bounds.right - static_cast<float>(options.width))});
+        if (f.labels > 0) {
+            ++m.labelFrames;
+            const double buried = f.LabelsOverLabels(), over = f.LabelsOverInterface();
+            sumBuried += buried;
+            sumOverInterface += over;
+            m.maxBuried = std::max(m.maxBuried, buried);
+            m.maxOverInterface = std::max(m.maxOverInterface, over);
+            if (!options.masksPng.empty() && buried > keptBuriedScore) {
+                keptBuriedScore = buried;
+                keptBuried = masks;
+            }
+        }
         const double score = cover > 0 ? 1.0 + cover : 1.0 - fill;
         if (!options.masksPng.empty() && score > keptScore) {
             keptScore = score;
@@ -178,10 +190,18 @@ Measurement Measure(const MeasureOptions& options) {
         return m;
     }
     m.meanCover = sumCover / m.frames;
+    if (m.labelFrames > 0) {
+        m.meanBuried = sumBuried / m.labelFrames;
+        m.meanOverInterface = sumOverInterface / m.labelFrames;
+    }
     m.fill = extent.height() / m.band.height();
     m.offset = ((extent.top + extent.bottom) - (m.band.top + m.band.bottom)) * 0.5 / m.band.height();
     if (!options.masksPng.empty() && !kept.WritePng(options.masksPng))
         m.error = "cannot write the masks to " + options.masksPng;
+    const std::string buriedPng = fs::path(options.masksPng).replace_extension().string() + "-buried.png";
+    if (!options.masksPng.empty() && keptBuriedScore > 0 && m.error.empty() &&
+        !keptBuried.WritePng(buriedPng))
+        m.error = "cannot write the masks to " + buriedPng;
     return m;
 }
 

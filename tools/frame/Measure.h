@@ -24,7 +24,8 @@ struct MeasureOptions {
     int incomeLevel = 0;
     std::uint64_t seed = 1;
     // When set, the masks of the frame whose labels cover the most (or, without labels, of
-    // the frame in which the sculpture fills the band the least) are written there as a PNG.
+    // the frame in which the sculpture fills the band the least) are written there as a PNG,
+    // and those of the frame whose labels bury one another the most beside it ("-buried").
     std::string masksPng;
 };
 
@@ -32,6 +33,11 @@ struct Measurement {
     std::string error; // set when the run could not be made
     int frames = 0;    // frames measured with the sculpture in sight
     double meanCover = 0, maxCover = 0;
+    // Over the frames that show labels: the share of the labels buried under other labels,
+    // and the share of them over the counters, the settings button and the cards.
+    int labelFrames = 0;
+    double meanBuried = 0, maxBuried = 0;
+    double meanOverInterface = 0, maxOverInterface = 0;
     PixelBox band; // between the income counter and the upgrade cards, at rest
     // The height of the room the sculpture takes over the run (the bounds of all its frames:
     // a ring wave rises and falls) over the band's height; and the least of a single frame.

@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 constexpr double kMeanCoverGoal = 0.15;
 constexpr double kMaxCoverGoal = 0.30;
 constexpr double kFillGoal = 0.55;
+constexpr double kMeanBuriedGoal = 0.02;
+constexpr double kMaxBuriedGoal = 0.10;
 
 struct Size {
     int width = 0, height = 0;
@@ -37,7 +39,7 @@ struct Arguments {
     std::string contentDir;
     std::string masks;
     std::vector<int> maps; // level indices; empty: every map
-    std::vector<Size> labelSizes{{1080, 2400}, {720, 1280}};
+    std::vector<Size> labelSizes{{1080, 2400}, {720, 1280}, {1536, 2048}};
     std::vector<Size> framingSizes{{1080, 1920}, {1080, 2400}, {1536, 2048}};
     double seconds = 60, framingSeconds = 10;
     int every = 3;
@@ -58,7 +60,10 @@ const char* Usage() {
            "\n"
            "  labels   the share of the sculpture's visible pixels (parts and base) that the\n"
            "           floating labels cover, on average and at most, over a run of tapping\n"
-           "           (goal: at most 15 % on average, never above 30 %)\n"
+           "           (goal: at most 15 % on average, never above 30 %); the share of the\n"
+           "           labels buried under other labels (goal: at most 2 % on average, never\n"
+           "           above 10 %); and the share of them drawn over the counters, the settings\n"
+           "           button and the cards (goal: none)\n"
            "  framing  the height of the room the sculpture takes as it moves over the band\n"
            "           between the income counter and the upgrade cards, with each of the map's base\n"
            "           tiers, and whether it stays wholly inside the band (goal: at least 55 %,\n"
@@ -70,14 +75,16 @@ const char* Usage() {
            "                       --data-dir (default: made in a temporary folder, removed after)\n"
            "  --maps LIST          the maps to measure, counted from 1 (default: every map)\n"
            "  --only WHAT          labels or framing (default: both)\n"
-           "  --label-sizes LIST   screens for the labels (default 1080x2400,720x1280)\n"
+           "  --label-sizes LIST   screens for the labels (default 1080x2400,720x1280,1536x2048)\n"
            "  --framing-sizes LIST screens for the framing (default 1080x1920,1080x2400,1536x2048)\n"
            "  --seconds S          measured play for the labels (default 60)\n"
            "  --framing-seconds S  measured play for each framing figure (default 10)\n"
            "  --every N            measure every Nth frame (default 3)\n"
            "  --masks DIR          write the masks of the worst frame of each run there\n"
            "                       (sculpture grey, interface blue, labels red, labels over the\n"
-           "                       sculpture yellow)\n"
+           "                       sculpture yellow, over labels white, over the counters or\n"
+           "                       cards magenta), and of the frame whose labels bury one\n"
+           "                       another the most beside it (NAME-buried.png)\n"
            "  --content DIR        another content folder (default: the shipped one)\n"
            "  --seed N             seeds the bot's game and the measured runs (default 1)\n"
            "  --log                the engine log on standard error\n";
@@ -301,29 +308,63 @@ std::optional<Measurement> Tool::Run(const MeasureOptions& options, const std::s
 }
 
 bool Tool::Labels(const std::vector<SavedMoment>& moments) {
-    out_ << "Labels over the sculpture: the share of its visible pixels they cover, on average / at most,\n"
-         << "over " << a_.seconds << " s of tapping\n\n"
-         << Pad("map", 4) << Pad("when", 9) << Pad("income", 7) << Pad("parts", 26);
-    for (const Size& size : a_.labelSizes)
-        out_ << Pad(size.Name(), 16);
-    out_ << '\n';
-    std::vector<std::string> missed;
+    // Every run first (each figure is a table of its own), then the tables.
+    std::vector<std::vector<Measurement>> runs;
     for (const SavedMoment& moment : moments) {
-        out_ << Pad(std::to_string(moment.level + 1), 4) << Pad(balance::Clock(moment.playSeconds), 9)
-             << Pad(std::to_string(moment.incomeLevel), 7) << Pad(Parts(moment.parts), 26);
+        runs.emplace_back();
         for (const Size& size : a_.labelSizes) {
             const std::string name = "map-" + std::to_string(moment.level + 1) + "-labels-" + size.Name();
             const auto m = Run(Options(moment, size, a_.seconds, name), name);
             if (!m)
                 return false;
-            out_ << Pad(Percent(m->meanCover) + " / " + Percent(m->maxCover), 16) << std::flush;
-            if (m->meanCover > kMeanCoverGoal || m->maxCover > kMaxCoverGoal)
-                missed.push_back("map " + std::to_string(moment.level + 1) + " at " + size.Name());
+            runs.back().push_back(*m);
         }
-        out_ << '\n';
     }
-    out_ << "\nGoal: at most " << Percent(kMeanCoverGoal) << " on average, never above "
-         << Percent(kMaxCoverGoal) << ": " << Verdict(missed, moments.size() * a_.labelSizes.size()) << '\n';
+    struct Figure {
+        const char* title;
+        double meanGoal, maxGoal;
+        double Measurement::*mean;
+        double Measurement::*max;
+    };
+    const Figure figures[] = {
+        {"Labels over the sculpture: the share of its visible pixels they cover", kMeanCoverGoal,
+         kMaxCoverGoal, &Measurement::meanCover, &Measurement::maxCover},
+        {"Labels over labels: the share of the labels' pixels under another label", kMeanBuriedGoal,
+         kMaxBuriedGoal, &Measurement::meanBuried, &Measurement::maxBuried},
+        {"Labels over the counters, the settings button and the cards: the share of the labels'\n"
+         "pixels drawn there",
+         0.0, 0.0, &Measurement::meanOverInterface, &Measurement::maxOverInterface},
+    };
+    for (const Figure& figure : figures) {
+        if (&figure != figures)
+            out_ << '\n';
+        out_ << figure.title << ",\non average / at most, over " << a_.seconds << " s of tapping\n\n"
+             << Pad("map", 4) << Pad("when", 9) << Pad("income", 7) << Pad("parts", 26);
+        for (const Size& size : a_.labelSizes)
+            out_ << Pad(size.Name(), 16);
+        out_ << '\n';
+        std::vector<std::string> missed;
+        for (std::size_t i = 0; i < moments.size(); ++i) {
+            const SavedMoment& moment = moments[i];
+            out_ << Pad(std::to_string(moment.level + 1), 4) << Pad(balance::Clock(moment.playSeconds), 9)
+                 << Pad(std::to_string(moment.incomeLevel), 7) << Pad(Parts(moment.parts), 26);
+            for (std::size_t k = 0; k < a_.labelSizes.size(); ++k) {
+                const double mean = runs[i][k].*figure.mean, max = runs[i][k].*figure.max;
+                out_ << Pad(Percent(mean) + " / " + Percent(max), 16);
+                if (mean > figure.meanGoal || max > figure.maxGoal)
+                    missed.push_back("map " + std::to_string(moment.level + 1) + " at " +
+                                     a_.labelSizes[k].Name());
+            }
+            out_ << '\n';
+        }
+        out_ << "\nGoal: ";
+        if (figure.maxGoal > 0)
+            out_ << "at most " << Percent(figure.meanGoal) << " on average, never above "
+                 << Percent(figure.maxGoal);
+        else
+            out_ << "never";
+        out_ << ": " << Verdict(missed, moments.size() * a_.labelSizes.size()) << '\n';
+    }
     return true;
 }
 

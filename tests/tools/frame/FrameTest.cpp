@@ -57,6 +57,42 @@ TEST(MasksTest, LabelsCoverByTheirOpacityAndTheInterfaceHides) {
     EXPECT_EQ(f.bounds.bottom, 100) << "the silhouette's bounds are the sculpture's own";
 }
 
+TEST(MasksTest, LabelsBuryOneAnotherAndStandOverTheInterfaceAroundTheBand) {
+    frame::Masks masks(100, 100);
+    masks.SetBand(20, 80);
+    // One label: a chip with a glyph on it is not a label over a label.
+    const Vector2 chip[4] = {{10, 30}, {50, 30}, {50, 50}, {10, 50}};
+    const Vector2 glyph[4] = {{20, 35}, {30, 35}, {30, 45}, {20, 45}};
+    masks.FillLabel(chip, 1.0f, 0);
+    masks.FillLabel(glyph, 1.0f, 0);
+    EXPECT_EQ(masks.Figures().LabelsOverLabels(), 0.0);
+    // A second, half-opaque chip over the right half of the first buries half of it by half.
+    const Vector2 second[4] = {{30, 30}, {70, 30}, {70, 50}, {30, 50}};
+    masks.FillLabel(second, 0.5f, 1);
+    frame::FrameFigures f = masks.Figures();
+    EXPECT_NEAR(f.topLabel, 40 * 20 + 20 * 20 * 0.5, 1e-3);
+    EXPECT_NEAR(f.LabelsOverLabels(), 20 * 20 * 0.5 / f.topLabel, 1e-6);
+    // Drawn the other way round, the figure is the same.
+    frame::Masks swapped(100, 100);
+    swapped.FillLabel(second, 0.5f, 0);
+    swapped.FillLabel(chip, 1.0f, 1);
+    EXPECT_NEAR(swapped.Figures().LabelsOverLabels(), f.LabelsOverLabels(), 1e-6);
+    EXPECT_EQ(f.LabelsOverInterface(), 0.0);
+
+    // The counter above the band: a label reaching into it is over the interface by its share;
+    // a map button inside the band does not count.
+    const Vector2 counter[4] = {{0, 0}, {100, 0}, {100, 20}, {0, 20}};
+    const Vector2 button[4] = {{80, 40}, {100, 40}, {100, 60}, {80, 60}};
+    const Vector2 rising[4] = {{0, 10}, {20, 10}, {20, 30}, {0, 30}};
+    const Vector2 beside[4] = {{85, 45}, {95, 45}, {95, 55}, {85, 55}};
+    masks.FillInterface(counter);
+    masks.FillInterface(button);
+    masks.FillLabel(rising, 1.0f, 2);
+    masks.FillLabel(beside, 1.0f, 3);
+    f = masks.Figures();
+    EXPECT_NEAR(f.LabelsOverInterface(), 20 * 10 / f.labels, 1e-6);
+}
+
 // --- runs of the game ---
 
 class FrameToolTest : public testing_support::EngineTest {
@@ -98,6 +134,10 @@ TEST_F(FrameToolTest, AMeasuredRunSeesTheSculptureInTheBandAndItsLabels) {
     EXPECT_GT(m.maxCover, 0.0) << "rings paying every cycle show labels over the sculpture";
     EXPECT_LE(m.meanCover, m.maxCover);
     EXPECT_LE(m.maxCover, 1.0);
+    EXPECT_GT(m.labelFrames, 0);
+    EXPECT_LE(m.meanBuried, m.maxBuried);
+    EXPECT_LE(m.maxBuried, 1.0);
+    EXPECT_LE(m.maxOverInterface, 1.0);
     EXPECT_TRUE(fs::file_size(options.masksPng) > 0);
 
     // The save itself is left as it was.
