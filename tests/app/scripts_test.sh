@@ -29,6 +29,8 @@ refused "--preset needs a name" "scripts/test, --preset without a name" scripts/
 refused "unknown preset nope" "scripts/test, an unknown preset" scripts/test --preset nope
 refused "-R needs a pattern" "scripts/test, -R without a pattern" scripts/test -R
 refused "leaves out the web preset" "scripts/test, --native with the web preset" scripts/test --native --preset web
+refused "--outshine takes no picture names" "scripts/screenshots, --outshine with a picture" \
+  python3 scripts/screenshots --outshine map-0
 
 # Every picture the README shows is one that scripts/screenshots takes, by the same name.
 listed="$(python3 scripts/screenshots --list | sort)"
