@@ -21,6 +21,8 @@ namespace engine::gles3 {
 namespace {
 constexpr std::size_t kVertexBytes = 28; // position, normal (floats), colour (bytes)
 constexpr std::uint64_t kEvictEvery = 300;
+constexpr int kCopiesPerDraw = shaders::kMeshInstances;
+constexpr int kVectorsPerCopy = shaders::kMeshInstanceVectors;
 
 const Material& DefaultMaterial() {
     static const Material material("Default", Color::white());
@@ -32,26 +34,50 @@ std::uint8_t Byte(float f) {
 }
 } // namespace
 
+void MeshPass::Look(const Material& material, Instance& instance) {
+    const Color& c = material.color;
+    const float alpha = material.blend == BlendMode::Opaque ? 1.0f : c.a;
+    instance.color[0] = c.r;
+    instance.color[1] = c.g;
+    instance.color[2] = c.b;
+    instance.color[3] = alpha;
+    instance.emission[0] = material.emission.r;
+    instance.emission[1] = material.emission.g;
+    instance.emission[2] = material.emission.b;
+    instance.emission[3] = 0.0f;
+    instance.normal[0][3] = std::clamp(material.metallic, 0.0f, 1.0f);
+    instance.normal[1][3] = std::max(0.0f, material.glow);
+    instance.normal[2][3] = 0.0f;
+}
+
+bool MeshPass::SameLook(const Instance& a, const Instance& b) {
+    return std::memcmp(a.color, b.color, sizeof(a.color)) == 0 &&
+           std::memcmp(a.emission, b.emission, sizeof(a.emission)) == 0 && a.normal[0][3] == b.normal[0][3] &&
+           a.normal[1][3] == b.normal[1][3];
+}
+
 bool MeshPass::Init(std::string& error) {
     if (!program_.Build("mesh", shaders::kMeshVertex, shaders::kVertexColorFragment, error))
         return false;
-    uModel_ = program_.Uniform("uModel");
-    uNormalMatrix_ = program_.Uniform("uNormalMatrix");
+    uInstances_ = program_.Uniform("uInstances");
+    const std::string last = "uInstances[" + std::to_string(kCopiesPerDraw * kVectorsPerCopy - 1) + "]";
+    if (uInstances_ < 0 || program_.Uniform(last.c_str()) < 0) {
+        error = "the mesh shader holds fewer copies than a draw hands it";
+        return false;
+    }
     uViewProjection_ = program_.Uniform("uViewProjection");
-    uColor_ = program_.Uniform("uColor");
-    uEmission_ = program_.Uniform("uEmission");
     uTowardsLight_ = program_.Uniform("uTowardsLight");
     uLight_ = program_.Uniform("uLight");
     uSky_ = program_.Uniform("uSky");
     uGround_ = program_.Uniform("uGround");
     uRim_ = program_.Uniform("uRim");
     uCamera_ = program_.Uniform("uCameraPosition");
-    uFinish_ = program_.Uniform("uFinish");
     uCameraRight_ = program_.Uniform("uCameraRight");
     uCameraUp_ = program_.Uniform("uCameraUp");
     opaque_.reserve(256);
     blended_.reserve(64);
     additive_.reserve(64);
+    batch_.reserve(kCopiesPerDraw);
     return true;
 }
 
@@ -164,11 +190,21 @@ void MeshPass::Evict() {
     }
 }
 
+bool MeshPass::SameDraw(const Item& a, const Item& b) {
+    return a.mesh == b.mesh && a.first == b.first && a.count == b.count && a.front == b.front;
+}
+
 void MeshPass::DrawItems(const std::vector<Item>& items, FrameStats& stats) {
-    const Material* current = nullptr;
+    static_assert(sizeof(Instance) == kVectorsPerCopy * 4 * sizeof(float));
     const GpuMesh* bound = nullptr;
     std::int8_t front = 0; // culling is off when a pass starts
-    for (const Item& item : items) {
+    for (std::size_t i = 0; i < items.size();) {
+        const Item& item = items[i];
+        batch_.clear();
+        for (; i < items.size() && batch_.size() < static_cast<std::size_t>(kCopiesPerDraw) &&
+               SameDraw(items[i], item);
+             ++i)
+            batch_.push_back(items[i].instance);
         if (item.front != front) {
             if (item.front == 0)
                 glDisable(GL_CULL_FACE);
@@ -178,25 +214,17 @@ void MeshPass::DrawItems(const std::vector<Item>& items, FrameStats& stats) {
                 glEnable(GL_CULL_FACE);
             front = item.front;
         }
-        if (item.material != current) {
-            current = item.material;
-            const Color& c = current->color;
-            const float alpha = current->blend == BlendMode::Opaque ? 1.0f : c.a;
-            glUniform4f(uColor_, c.r, c.g, c.b, alpha);
-            glUniform3f(uEmission_, current->emission.r, current->emission.g, current->emission.b);
-            glUniform2f(uFinish_, std::clamp(current->metallic, 0.0f, 1.0f), std::max(0.0f, current->glow));
-        }
         if (item.mesh != bound) {
             bound = item.mesh;
             glBindVertexArray(bound->vao);
         }
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
-        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
-        glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normal));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.count), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.first) * 4u));
+        const auto copies = static_cast<GLsizei>(batch_.size());
+        glUniform4fv(uInstances_, copies * kVectorsPerCopy, &batch_[0].model[0][0]);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.count), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.first) * 4u),
+                                copies);
         ++stats.drawCalls;
-        stats.triangles += static_cast<int>(item.count / 3);
+        stats.triangles += static_cast<int>(item.count / 3) * copies;
     }
     if (front != 0) {
         glDisable(GL_CULL_FACE);
@@ -216,6 +244,7 @@ void MeshPass::Collect(const ViewSetup& view, const Lighting& lighting, FrameSta
     blended_.clear();
     additive_.clear();
     frontCcw_ = FrontIsCounterClockwise(view);
+    std::uint32_t sequence = 0;
     for (MeshRenderer* renderer : MeshRenderer::allMeshRenderers()) {
         if (!renderer->isActiveAndEnabled())
             continue;
@@ -246,32 +275,58 @@ void MeshPass::Collect(const ViewSetup& view, const Lighting& lighting, FrameSta
             const bool inward = gpu->closure == Closure::Inward;
             front = (frontCcw_ != mirrored) != inward ? 1 : -1;
         }
+        Instance placed{};
+        std::memcpy(placed.model, glm::value_ptr(model), sizeof(placed.model));
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r)
+                placed.normal[c][r] = normal[c][r];
+        std::vector<Item>* previousList = nullptr;
         for (std::size_t i = 0; i < gpu->subMeshes.size(); ++i) {
             const auto& range = gpu->subMeshes[i];
             if (range.count == 0)
                 continue;
             const Material* material = slot(i);
-            const Item item{material, gpu, range.first, range.count, model, depth, front};
-            if (material->blend == BlendMode::Opaque)
-                opaque_.push_back(item);
-            else if (material->blend == BlendMode::Transparent)
-                blended_.push_back(item);
-            else
-                additive_.push_back(item);
             ++stats.meshes;
+            std::vector<Item>& list = material->blend == BlendMode::Opaque        ? opaque_
+                                      : material->blend == BlendMode::Transparent ? blended_
+                                                                                  : additive_;
+            Item item{gpu, range.first, range.count, depth, front, sequence++, placed};
+            Look(*material, item.instance);
+            // The next part of the index buffer in the same look: one draw with the one before.
+            if (previousList == &list) {
+                Item& previous = list.back();
+                if (previous.first + previous.count == range.first &&
+                    SameLook(previous.instance, item.instance)) {
+                    previous.count += range.count;
+                    continue;
+                }
+            }
+            list.push_back(item);
+            previousList = &list;
         }
     }
     if (frame_ % kEvictEvery == 0)
         Evict();
-    // Grouped by material, then mesh, for fewer state changes; in the order they were made, not
-    // by address: where two surfaces meet at one depth the later one drawn shows, and an order
-    // that changed from run to run would change those pixels with it.
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        const auto ma = a.material->GetInstanceID(), mb = b.material->GetInstanceID();
-        return ma != mb ? ma < mb : a.mesh->order < b.mesh->order;
+    // Copies of one sub-mesh side by side, to be drawn together; in the order the meshes were
+    // first seen, not by address, and keeping the renderers' own order among copies: where two
+    // surfaces meet at one depth the later one drawn shows, and an order that changed from run
+    // to run would change those pixels with it. Blended surfaces go back to front. (Ties go by
+    // the order of collection: a stable sort without the buffer std::stable_sort takes.)
+    const auto byDraw = [](const Item& a, const Item& b) {
+        if (a.front != b.front)
+            return a.front < b.front;
+        if (a.mesh != b.mesh)
+            return a.mesh->order < b.mesh->order;
+        if (a.first != b.first)
+            return a.first < b.first;
+        return a.count != b.count ? a.count < b.count : a.sequence < b.sequence;
+    };
+    std::sort(opaque_.begin(), opaque_.end(), byDraw);
+    std::sort(additive_.begin(), additive_.end(), byDraw);
+    std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.sequence < b.sequence;
     });
-    std::stable_sort(blended_.begin(), blended_.end(),
-                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
     if (opaque_.empty() && blended_.empty() && additive_.empty())
         return;

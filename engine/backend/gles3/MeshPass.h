@@ -1,7 +1,10 @@
 #pragma once
 // Draws every active MeshRenderer: sub-mesh i with material slot i, lit by a hemisphere
-// ambient, one directional light and a rim. Opaque draws are grouped by material, blended ones
-// go back to front after them. Meshes are uploaded once and again only when their version
+// ambient, one directional light and a rim. Copies of one sub-mesh are drawn together, each
+// with its own placement and material (instanced); the sub-meshes of one renderer that follow
+// each other in its index buffer with the same look are drawn as one. Opaque and additive draws
+// are grouped so; blended ones go back to front after them, grouped only where they follow
+// each other in that order. Meshes are uploaded once and again only when their version
 // changes; the per-frame lists keep their capacity, so a steady scene allocates nothing.
 //
 // Surfaces are drawn from both sides, except where a mesh is the whole surface of solids (see
@@ -74,14 +77,23 @@ private:
         Closure closure = Closure::Open;
         bool valid = false;
     };
+    // One copy of a sub-mesh in a draw, as the mesh shader reads it from uInstances: where it
+    // stands (the model matrix's columns, the normal matrix's columns with the finish in their
+    // w: metallic, glow) and how it looks (colour, emission).
+    struct Instance {
+        float model[4][4];
+        float normal[3][4];
+        float color[4];
+        float emission[4];
+    };
     struct Item {
-        const Material* material;
         const GpuMesh* mesh;
         std::uint32_t first, count;
-        Matrix4x4 model;
         float depth;
         // For closed meshes: which window-space winding faces the eye. 0: draw both sides.
-        std::int8_t front; // +1 counter-clockwise, -1 clockwise
+        std::int8_t front;      // +1 counter-clockwise, -1 clockwise
+        std::uint32_t sequence; // the order it was collected in, to sort by without a buffer
+        Instance instance;
     };
 
     static bool FrontIsCounterClockwise(const ViewSetup& view);
@@ -89,13 +101,17 @@ private:
     void Upload(const Mesh& mesh, GpuMesh& gpu);
     void Evict();
     void DrawItems(const std::vector<Item>& items, FrameStats& stats);
+    static void Look(const Material& material, Instance& instance);
+    static bool SameLook(const Instance& a, const Instance& b);
+    static bool SameDraw(const Item& a, const Item& b);
 
     GlProgram program_;
-    int uModel_ = -1, uNormalMatrix_ = -1, uViewProjection_ = -1, uColor_ = -1, uEmission_ = -1;
+    int uInstances_ = -1, uViewProjection_ = -1;
     int uTowardsLight_ = -1, uLight_ = -1, uSky_ = -1, uGround_ = -1, uRim_ = -1, uCamera_ = -1;
-    int uFinish_ = -1, uCameraRight_ = -1, uCameraUp_ = -1;
+    int uCameraRight_ = -1, uCameraUp_ = -1;
     std::unordered_map<const Mesh*, GpuMesh> cache_;
     std::vector<Item> opaque_, blended_, additive_;
+    std::vector<Instance> batch_; // the copies of one draw
     MeshClosure closure_;
     // Whether a triangle wound by the mesh contract towards the eye is counter-clockwise in
     // window space under this view (mirrored models turn it round).

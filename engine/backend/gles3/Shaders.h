@@ -37,20 +37,27 @@ void main() { fragColor = vColor; }
 // smooth, finely divided solids, and phones (and software rasterisers) then spend next to
 // nothing per pixel. Both sides of a surface are drawn, each lit as if it faced the eye, so
 // open bands and thin parts look solid from every side without knowing their winding.
-// A material's finish (uFinish: metallic, glow) blends the matte light towards polished metal,
+// A material's finish (metallic, glow) blends the matte light towards polished metal,
 // shaded by where the surface faces on screen (the camera's right and up): facing up it mirrors
 // a bright sky, facing down a dark ground, with glints where it faces the lower left and the
-// upper right; so a turning surface sweeps from dark to bright as polished metal does. The glow adds a share
-// of the surface's colour. A finish of (0, 0) lights a surface exactly as the matte light alone.
+// upper right; so a turning surface sweeps from dark to bright as polished metal does. The glow
+// adds a share of the surface's colour. A finish of (0, 0) lights a surface exactly as the matte
+// light alone.
+//
+// One draw holds up to kMeshInstances copies of a sub-mesh, each with its own placement and
+// look: kMeshInstanceVectors vectors per copy in uInstances, read by gl_InstanceID (see
+// MeshPass::Instance). 24 copies and the other uniforms take 228 of the 256 vectors every
+// OpenGL ES 3 device gives a vertex shader.
+inline constexpr int kMeshInstances = 24;
+inline constexpr int kMeshInstanceVectors = 9;
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per copy: the model matrix's four columns, the normal matrix's three (w: metallic, glow, 0),
+// the colour and the emission.
+uniform vec4 uInstances[24 * 9];
 uniform mat4 uViewProjection;
-uniform vec4 uColor;
-uniform vec3 uEmission;
 uniform vec3 uTowardsLight;
 uniform vec3 uLight;
 uniform vec3 uSky;
@@ -59,27 +66,30 @@ uniform vec3 uRim;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
-uniform vec2 uFinish;
 out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    int at = gl_InstanceID * 9;
+    mat4 model = mat4(uInstances[at], uInstances[at + 1], uInstances[at + 2], uInstances[at + 3]);
+    vec4 n0 = uInstances[at + 4], n1 = uInstances[at + 5], n2 = uInstances[at + 6];
+    vec2 finish = vec2(n0.w, n1.w);
+    vec4 world = model * vec4(aPosition, 1.0);
     vec3 toEye = normalize(uCameraPosition - world.xyz);
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 n = normalize(mat3(n0.xyz, n1.xyz, n2.xyz) * aNormal);
     if (dot(n, toEye) < 0.0) n = -n;
-    vec4 albedo = uColor * aColor;
+    vec4 albedo = uInstances[at + 7] * aColor;
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     float diffuse = max((dot(n, uTowardsLight) + 0.15) / 1.15, 0.0);
     float edge = clamp(1.0 - dot(n, toEye), 0.0, 1.0);
     vec3 c = albedo.rgb * (ambient + uLight * diffuse);
-    if (uFinish.x > 0.0) {
+    if (finish.x > 0.0) {
         vec2 facing = vec2(dot(n, uCameraRight), dot(n, uCameraUp));
         float sky = 0.65 * smoothstep(-0.5, -0.1, facing.y) + 0.6 * smoothstep(0.2, 0.9, facing.y);
         float glint = pow(max(1.0 - 2.4 * length(facing - vec2(-0.5, -0.22)), 0.0), 2.0) +
                       0.6 * pow(max(1.0 - 2.4 * length(facing - vec2(0.55, 0.45)), 0.0), 2.0);
         vec3 metal = albedo.rgb * (0.12 + 1.1 * sky + 0.3 * diffuse) + (albedo.rgb * 0.5 + 0.7) * glint;
-        c = mix(c, metal, uFinish.x);
+        c = mix(c, metal, finish.x);
     }
-    c += uRim * (edge * edge * edge) + uEmission + albedo.rgb * uFinish.y;
+    c += uRim * (edge * edge * edge) + uInstances[at + 8].rgb + albedo.rgb * finish.y;
     vColor = vec4(c * albedo.a, albedo.a);
     gl_Position = uViewProjection * world;
 }

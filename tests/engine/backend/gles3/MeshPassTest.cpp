@@ -82,6 +82,7 @@ TEST_F(Meshes, EachSubMeshTakesItsSlotAndTheLastSlotServesTheRest) {
                  Material::Create("blue", Color(0.1f, 0.1f, 0.9f))});
     const auto stats = DrawMeshes();
     EXPECT_EQ(stats.meshes, 3);
+    EXPECT_EQ(stats.drawCalls, 2) << "the last two sub-meshes follow each other in one look: one draw";
     const auto pixels = Pixels();
     const int w = screen.drawableWidth(), h = screen.drawableHeight();
     // The camera looks along +z with +y up and x to the right.
@@ -92,6 +93,43 @@ TEST_F(Meshes, EachSubMeshTakesItsSlotAndTheLastSlotServesTheRest) {
     const int topY = static_cast<int>((1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(h));
     const auto top = PixelAt(pixels, w / 2, topY);
     EXPECT_GT(top[2], top[1] + 60) << "the last slot serves the third sub-mesh";
+}
+
+// Copies of one mesh go in as few draws as the shader takes copies, each in its own place and
+// its own colour: more copies than one draw holds, in two colours, and a third look on one.
+TEST_F(Meshes, CopiesOfOneMeshAreDrawnTogetherEachInItsPlaceAndColour) {
+    auto cube = Primitives::Cube({0.2f, 0.2f, 0.2f});
+    const Color red{0.9f, 0.1f, 0.1f}, blue{0.1f, 0.1f, 0.9f};
+    constexpr int kColumns = 5, kRows = 6;
+    std::vector<Vector3> at;
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x) {
+            at.push_back({-0.6f + 0.3f * static_cast<float>(x), -0.75f + 0.3f * static_cast<float>(y), 0});
+            const int i = static_cast<int>(at.size()) - 1;
+            auto material = Material::Create("copy", i % 2 ? blue : red);
+            if (i == 7)
+                material->emission = Color(0, 0.8f, 0);
+            Solid(cube, {material})->transform()->SetLocalPosition(at.back());
+        }
+    const auto stats = DrawMeshes();
+    EXPECT_EQ(stats.meshes, kColumns * kRows);
+    EXPECT_EQ(stats.drawCalls, 2) << "30 copies, 24 a draw";
+    EXPECT_EQ(stats.triangles, 12 * kColumns * kRows);
+    const auto pixels = Pixels();
+    const int w = screen.drawableWidth(), h = screen.drawableHeight();
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Vector4 clip = View().viewProjection * Vector4(at[i], 1);
+        const int x = static_cast<int>((clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(w));
+        const int y = static_cast<int>((1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(h));
+        const auto p = PixelAt(pixels, x, y);
+        if (i == 7)
+            EXPECT_GT(p[1], 150) << "the one with a green glow";
+        else if (i % 2)
+            EXPECT_GT(p[2], p[0] + 60) << "blue";
+        else
+            EXPECT_GT(p[0], p[2] + 60) << "red";
+    }
 }
 
 TEST_F(Meshes, AMeshIsUploadedOncePerVersionAndSharedBetweenRenderers) {
