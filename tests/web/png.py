@@ -62,3 +62,14 @@ def decode(data):
         rows.append(line)
         previous = line
     return Image(width, height, channels, rows)
+
+
+def encode(width, height, rows):
+    """An 8-bit RGB PNG of `rows` (each width * 3 bytes, top row first)."""
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    raw = b"".join(b"\x00" + bytes(r) for r in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
