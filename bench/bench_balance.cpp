@@ -28,4 +28,4 @@ BENCHMARK(BM_ActiveSession15Minutes)->Unit(benchmark::kMillisecond)->UseRealTime
 
 } // namespace
 
-BENCHMARK_MAIN();
+// main() is bench/BenchMain.cpp.

@@ -89,4 +89,4 @@ BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// main() is bench/BenchMain.cpp.

@@ -60,7 +60,10 @@ void BM_ShrinkWorker(benchmark::State& state) {
 BENCHMARK(BM_ShrinkWorker);
 
 struct BenchSculpture : SculptureCore {
+    // A sculpture of a started scene (a save before the sculpture's first frame writes nothing),
+    // holding `count` parts.
     void Hold(int count) {
+        partsRebuilt_ = true;
         for (int i = 0; i < count; ++i) {
             auto* part = GameObject::Create("part", transform())->AddComponent<SculpturePart>();
             part->Level = 1 + i % 3;
@@ -92,7 +95,8 @@ public:
             Saves::Data(record);
             Saves::CoinsOnLevel(123'456'789ull * static_cast<unsigned>(i + 1));
         }
-        Saves::Save();
+        if (!Saves::Save())
+            failed_ = true;
         if (!withSculpture)
             DestroyImmediate(sculpture->gameObject());
     }
@@ -104,8 +108,12 @@ public:
         Debug::SetSink({});
     }
 
+    // The first save, which the scene's files come from, did not reach the disk.
+    bool failed() const { return failed_; }
+
 private:
     ScratchFolder folder_{"sculpture-bench"};
+    bool failed_ = false;
 };
 
 double Median(std::vector<double> values) {
@@ -133,6 +141,10 @@ template <class F, class G> void TimeEach(benchmark::State& state, F&& step, G&&
 
 void BM_SaveFourLevels(benchmark::State& state) {
     SaveScene scene(true);
+    if (scene.failed()) {
+        state.SkipWithError("the scene's first save failed");
+        return;
+    }
     std::uint64_t coins = 1;
     TimeEach(
         state,
@@ -147,6 +159,10 @@ BENCHMARK(BM_SaveFourLevels)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LoadFourLevels(benchmark::State& state) {
     SaveScene scene(false);
+    if (scene.failed()) {
+        state.SkipWithError("the scene's first save failed");
+        return;
+    }
     TimeEach(
         state,
         [&] {

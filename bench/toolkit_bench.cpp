@@ -207,4 +207,4 @@ BENCHMARK(BM_BandMeshRebuild)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// main() is bench/BenchMain.cpp.

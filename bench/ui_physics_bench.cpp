@@ -180,4 +180,4 @@ BENCHMARK(BM_TextLayoutUnchanged)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// main() is bench/BenchMain.cpp.
