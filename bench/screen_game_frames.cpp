@@ -389,21 +389,13 @@ void PrintGameFrameSummary(const std::vector<FrameGroup>& groups, const Results&
                     overClear.median, replayOverClear.median, game.counters["draw_calls"],
                     game.counters["triangles"], game.counters["allocs_per_frame"], gameMain,
                     gameMain - replayMain);
-        if (game.counters["draw_calls"] != replay.counters["draw_calls"] ||
-            game.counters["triangles"] != replay.counters["triangles"] ||
-            game.counters["programs"] != replay.counters["programs"] ||
-            game.counters["textures"] != replay.counters["textures"] ||
-            game.counters["samples"] != replay.counters["samples"])
-            std::printf("  (the replayed frame's stream differs from the game frames': draws %.0f/%.0f, "
-                        "triangles %.0f/%.0f, programs %.0f/%.0f, textures %.0f/%.0f)\n",
-                        game.counters["draw_calls"], replay.counters["draw_calls"],
-                        game.counters["triangles"], replay.counters["triangles"], game.counters["programs"],
-                        replay.counters["programs"], game.counters["textures"], replay.counters["textures"]);
     }
     if (!header)
         return;
-    std::printf("  main ms: the main thread's CPU per game frame; engine: the same less the replay's (the\n"
-                "  engine's and the game's own work, outside GL)\n");
+    std::printf(
+        "  draws, triangles: of a game frame as GL took it; allocs: heap allocations per game frame;\n"
+        "  main ms: the main thread's CPU per game frame; engine: the same less the replay's (the\n"
+        "  engine's and the game's own work, outside GL)\n");
     for (const FrameGroup& group : groups) {
         const RoundRatios r = RatiosOf(results, group.names[0], group.names[1]);
         if (r.median <= 0)
