@@ -6,6 +6,7 @@
 #include "engine/backend/ScriptFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
+#include "engine/files/SaveJournal.h"
 #include "engine/files/TextExcerpt.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
@@ -123,7 +124,7 @@ std::optional<int> LoadContent(const CommandLine& options) {
 std::optional<int> CheckStoredFiles(const std::string& dataFolder) {
     using engine::Files;
     const std::string files[] = {engine::PlayerPrefs::FilePath(), Tovalin::Saves::Saves::FILE_PATH(),
-                                 Files::PendingNotePath(dataFolder)};
+                                 Files::PendingNotePath(dataFolder), engine::SaveJournal::PathIn(dataFolder)};
     for (const std::string& path : files) {
         // The limit only has to tell a readable file from one that is not.
         const Files::ReadResult file = Files::ReadOwn(path, 4 * 1024 * 1024);

@@ -70,29 +70,6 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
-// False with `error` when the disk did not take all of it. A write that takes nothing is an
-// error too: retried, it would spin for ever.
-bool WriteFully(int fd, std::string_view text, std::string& error) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = Sys().write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = ErrorText();
-            return false;
-        }
-        if (n == 0) {
-            error = "the disk took no bytes";
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Letters and digits no other temporary file of the folder is likely to have; O_EXCL makes
 // sure of it.
 std::string RandomLetters() {
@@ -154,7 +131,7 @@ bool WriteTemp(const std::string& path, std::string_view text, std::string& temp
     if (fd < 0)
         return false;
     std::string why;
-    bool ok = WriteFully(fd, text, why);
+    bool ok = Files::WriteFully(fd, text, why);
     if (ok && Sys().fsync(fd) != 0) {
         why = ErrorText();
         ok = false;
@@ -245,7 +222,7 @@ bool CopyAside(const std::string& path, const std::string& aside, std::string& e
             ok = n == 0;
             break;
         }
-        ok = WriteFully(to, std::string_view(buffer, static_cast<std::size_t>(n)), error);
+        ok = Files::WriteFully(to, std::string_view(buffer, static_cast<std::size_t>(n)), error);
     }
     Sys().close(from);
     if (to >= 0) {
@@ -694,6 +671,32 @@ void Files::Log(const Notes& notes) {
 
 void Files::SetWriteHook(WriteHook hook) {
     g_hook = hook;
+}
+
+void Files::PassStage(WriteStage stage, const std::string& path) {
+    Stage(stage, path);
+}
+
+// A write that takes nothing is an error too: retried, it would spin for ever.
+bool Files::WriteFully(int fd, std::string_view text, std::string& error) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = Sys().write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = ErrorText();
+            return false;
+        }
+        if (n == 0) {
+            error = "the disk took no bytes";
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 } // namespace engine

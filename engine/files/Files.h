@@ -101,12 +101,18 @@ public:
                                 std::string_view consequence);
     static std::string Join(std::string_view folder, std::string_view name);
 
+    // For the folder's other writer, the saves' journal (SaveJournal.h): writes all of `text`
+    // to `fd` through FileCalls; a write that takes nothing is an error. False with `error`.
+    static bool WriteFully(int fd, std::string_view text, std::string& error);
+
     // Test hook: called at each stage of a write, to simulate a crash there. A write of
     // several files passes TempWritten for each file, NoteWritten once, then Renamed for each.
-    // The path is the file's own (not its temporary file's).
-    enum class WriteStage { TempWritten, NoteWritten, Renamed };
+    // The path is the file's own (not its temporary file's). A save's record in the journal
+    // passes Journaled once it is synced (the path is the journal's).
+    enum class WriteStage { TempWritten, NoteWritten, Renamed, Journaled };
     using WriteHook = void (*)(WriteStage stage, const std::string& path);
     static void SetWriteHook(WriteHook hook);
+    static void PassStage(WriteStage stage, const std::string& path);
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/files/SaveJournal.h"
 #include "engine/files/TextExcerpt.h"
 #include "engine/prefs/detail/SaveQueue.h"
 
@@ -197,7 +198,7 @@ std::optional<detail::SaveQueue::Job> TakeSnapshot(std::vector<Files::FileText> 
         Debug::LogWarning("PlayerPrefs: no data folder is set; preferences are not saved");
         return std::nullopt;
     }
-    detail::SaveQueue::Job job{std::move(files), std::move(hooks.begin), std::move(hooks.end)};
+    detail::SaveQueue::Job job{std::move(files), false, std::move(hooks.begin), std::move(hooks.end)};
     if (s.dirty)
         job.files.push_back({PlayerPrefs::FilePath(), PlayerPrefs::Serialized()});
     s.dirty = false;
@@ -220,6 +221,15 @@ bool PlayerPrefs::Load() {
     if (Application::persistentDataPath.empty())
         return true;
     Files::FinishInterruptedWrites(Application::persistentDataPath);
+    // A save that reached the journal and not yet the files.
+    {
+        Files::Notes notes;
+        std::string problem;
+        const bool recovered = SaveJournal::Recover(Application::persistentDataPath, notes, problem);
+        Files::Log(notes);
+        if (!recovered)
+            RefuseSaves(problem);
+    }
     const std::string path = FilePath();
     const Files::ReadResult file = Files::ReadOwn(path, kMaxFileBytes);
     if (file.status == Files::ReadStatus::Missing)
@@ -361,11 +371,15 @@ bool PlayerPrefs::SaveTogether(std::vector<Files::FileText> files, SaveHooks hoo
     DeliverSaveResults();
     if (!S().refused.empty())
         return false;
-    if (files.empty() && !S().dirty && !Writer().Pending())
+    if (files.empty() && !S().dirty && !Writer().Pending()) {
+        // Nothing new: the files are still brought up to date with the journal.
+        Files::Log(Writer().Checkpoint().notes);
         return true;
+    }
     auto job = TakeSnapshot(std::move(files), std::move(hooks));
     if (!job)
         return false;
+    job->checkpoint = true;
     const detail::SaveQueue::Result result = Writer().Run(std::move(*job));
     DeliverSaveResults(); // what ended while this one waited came first
     Report(result);
@@ -387,8 +401,9 @@ void PlayerPrefs::DeliverSaveResults() {
 }
 
 void PlayerPrefs::WaitForSaves() {
-    Writer().Wait();
+    const detail::SaveQueue::Result checkpoint = Writer().Checkpoint();
     DeliverSaveResults();
+    Files::Log(checkpoint.notes);
 }
 
 bool PlayerPrefs::HasUnsavedChanges() {

@@ -66,9 +66,14 @@ public:
         std::function<void(bool written)> end;
     };
 
+    // Every save reaches the disk as one record of the data folder's journal, synced once
+    // (engine/files/SaveJournal.h); the files themselves are brought up to date from it by
+    // Save, SaveTogether and WaitForSaves, every few background saves, and at the next start.
+    //
     // Writes the store atomically when it changed since the last load or save, together with
     // the files handed to SaveTogether that are not written yet, and returns once they are on
-    // disk (after any save still being written in the background). False when a write was
+    // disk, the files brought up to date (after any save still being written in the
+    // background). False when a write was
     // needed and failed; the files on disk are then as they were, and the next save tries
     // again. The first failure after a good save is warned about, the ones after it are not,
     // until a save gets through.
@@ -83,7 +88,8 @@ public:
     static void SaveTogetherInBackground(std::vector<Files::FileText> files, SaveHooks hooks = {});
     // Logs what background saves that have ended had to say. The engine calls it every frame.
     static void DeliverSaveResults();
-    // Returns once no save is being written or waits to be (and delivers their results).
+    // Returns once no save is being written or waits to be and the files are up to date with
+    // the journal (and delivers their results).
     static void WaitForSaves();
     static bool HasUnsavedChanges();
     // The file as Save writes it.

@@ -49,11 +49,13 @@ protected:
 };
 
 TEST_F(SaveAtomicity, ACrashAtAnyStageLeavesBothFilesOldOrBothNew) {
-    // The stages of a save of two files: each temporary file, the note, each rename.
+    // The stages of a save: its record in the journal, then the files brought up to date (a
+    // save of two files: each temporary file, the note, each rename). Once the record is in
+    // the journal the save has landed: the next start writes the files from it.
     struct Case {
         int stage;
         bool landed;
-    } cases[] = {{1, false}, {2, false}, {3, true}, {4, true}, {5, true}};
+    } cases[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE("crash at stage " + std::to_string(c.stage));
         std::filesystem::remove_all(TempDir());
@@ -62,6 +64,8 @@ TEST_F(SaveAtomicity, ACrashAtAnyStageLeavesBothFilesOldOrBothNew) {
         PlayerPrefs::Clear();
         OldPairOnDiskNewPairInMemory();
         const int status = InChild([&] {
+            if (c.stage == 0)
+                ::_exit(0); // before the save
             g_crashAt = c.stage;
             g_stages = 0;
             Files::SetWriteHook(&CrashAtStage);

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -271,7 +272,7 @@ TEST_F(StoredFiles, AChangeThatCouldNotBeFinishedGoesBeforeTheNextSave) {
         disk.FailWrites(ENOSPC);
         Saves::CoinsList()[0] = 35;
         EXPECT_FALSE(Saves::Save());
-        EXPECT_TRUE(LogContains("cannot be finished yet"));
+        EXPECT_TRUE(LogContains(std::strerror(ENOSPC)));
     }
     Restart();
     EXPECT_EQ(Saves::CoinsList()[0], 40u) << "the save reported done is the one on disk";

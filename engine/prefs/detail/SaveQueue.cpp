@@ -1,5 +1,7 @@
 #include "engine/prefs/detail/SaveQueue.h"
 
+#include "engine/core/Application.h"
+
 #include <new>
 #include <system_error>
 #include <utility>
@@ -53,6 +55,7 @@ void SaveQueue::AfterForkInChild() {
 
 void SaveQueue::Merge(Job& into, Job&& job) {
     MergeFiles(into.files, std::move(job.files));
+    into.checkpoint = into.checkpoint || job.checkpoint;
     if (job.begin || job.end) {
         into.begin = std::move(job.begin);
         into.end = std::move(job.end);
@@ -63,9 +66,19 @@ SaveQueue::Result SaveQueue::Write(Job job) {
     if (job.begin)
         job.begin();
     Result result;
-    result.written = Files::WriteAllTogether(job.files, result.error, result.notes);
+    result.written = journal_.Append(job.files, result.error, result.notes);
+    // Done: what follows only brings the files up to date with what the journal holds.
     if (job.end)
         job.end(result.written);
+    if (result.written && journal_.pending() > 0 &&
+        (job.checkpoint || journal_.pending() >= kCheckpointEvery)) {
+        std::string error;
+        if (!journal_.Checkpoint(error, result.notes))
+            result.notes.push_back({true, "Saved, but the saved files could not be brought up to date from " +
+                                              SaveJournal::PathIn(Application::persistentDataPath) + ": " +
+                                              error +
+                                              "; that is done at the next checkpoint, or at the next start"});
+    }
     return result;
 }
 
@@ -154,6 +167,37 @@ SaveQueue::Result SaveQueue::Run(Job job) {
     return WriteReleased(lock, std::move(all));
 }
 
+void SaveQueue::CheckpointJournal(Files::Notes& notes) {
+    std::string error;
+    if (!journal_.Checkpoint(error, notes))
+        notes.push_back({true, "The saved files could not be brought up to date from " +
+                                   SaveJournal::PathIn(Application::persistentDataPath) + ": " + error +
+                                   "; that is done at the next checkpoint, or at the next start"});
+}
+
+SaveQueue::Result SaveQueue::Checkpoint() {
+    Wait();
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !writing_; });
+    Result result;
+    if (journal_.pending() == 0)
+        return result;
+    // Only what the journal holds: a save that failed stays due for the next save.
+    writing_ = true;
+    lock.unlock();
+    CheckpointJournal(result.notes);
+    lock.lock();
+    writing_ = false;
+    changed_.notify_all();
+    return result;
+}
+
+std::uint64_t SaveQueue::JournalSyncs() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !writing_; });
+    return journal_.syncs();
+}
+
 void SaveQueue::Wait() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return !writing_; });
@@ -184,8 +228,10 @@ std::vector<SaveQueue::Result> SaveQueue::TakeResults() {
 }
 
 void SaveQueue::Reset() {
-    Wait();
+    // The files of the run that ends are brought up to date in its folder.
+    Checkpoint();
     std::lock_guard lock(mutex_);
+    journal_.Forget();
     due_.clear();
     results_.clear();
     hasResults_.store(false, std::memory_order_release);

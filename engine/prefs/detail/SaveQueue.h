@@ -12,9 +12,11 @@
 // The writer never touches the log: what a background save had to say waits in TakeResults for
 // the main thread.
 #include "engine/files/Files.h"
+#include "engine/files/SaveJournal.h"
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -27,6 +29,9 @@ class SaveQueue {
 public:
     struct Job {
         std::vector<Files::FileText> files;
+        // Once the save is in the journal, bring the files themselves up to date at once (a
+        // save at pause or quit) rather than at the next checkpoint.
+        bool checkpoint = false;
         // Run on the writing thread just before the files are written, and after, with whether
         // they reached the disk (the save report of tools that check saves from outside).
         std::function<void()> begin;
@@ -40,6 +45,11 @@ public:
 
     static SaveQueue& Get();
 
+    // Saves go to the disk as records of the data folder's journal (SaveJournal.h), one sync
+    // each; the files are brought up to date from it every this many saves, and by saves that
+    // ask for it.
+    static constexpr int kCheckpointEvery = 8;
+
     // Queues the job for the writer thread and returns at once.
     void Post(Job job);
     // Writes the job (with every file still due or queued) on this thread, once the save being
@@ -48,13 +58,19 @@ public:
     Result Run(Job job);
     // Returns once nothing is queued or being written (what is queued is written here).
     void Wait();
+    // Waits, then brings the files up to date from the journal (a save that failed stays due:
+    // it is written with the next save).
+    Result Checkpoint();
     // Whether files wait to be written: queued, being written, or due after a failure.
     bool Pending();
     // The results of background saves that have ended, oldest first.
     std::vector<Result> TakeResults();
     bool HasResults() const { return hasResults_.load(std::memory_order_acquire); }
-    // Waits, then forgets what is due and every result (a new run of the engine).
+    // Waits and checkpoints, then forgets what is due and every result (a new run of the
+    // engine).
     void Reset();
+    // Syncs made by the journal so far (the save benchmarks count them).
+    std::uint64_t JournalSyncs();
 
 private:
     SaveQueue();
@@ -66,7 +82,10 @@ private:
     // Writes `job` with the lock released, and marks its files due if it fails. Called with the
     // lock held and nothing being written; holds it again on return.
     Result WriteReleased(std::unique_lock<std::mutex>& lock, Job job);
-    static Result Write(Job job);
+    Result Write(Job job);
+    // Brings the files up to date from the journal; what it had to say goes to `notes`. By the
+    // thread writing.
+    void CheckpointJournal(Files::Notes& notes);
     void WorkerLoop();
     void StartWorker();
     // After a fork the child has no writer thread: the parent's save in flight, if any, is due.
@@ -82,6 +101,9 @@ private:
     std::vector<Result> results_;
     std::atomic<bool> hasResults_ = false;
     bool workerRunning_ = false;
+    // Touched only by the one thread writing (writing_ set), or with the lock held and nothing
+    // being written.
+    SaveJournal journal_;
 };
 
 } // namespace engine::detail

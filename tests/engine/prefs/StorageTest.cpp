@@ -3,6 +3,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/files/Files.h"
+#include "engine/files/SaveJournal.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
 
@@ -121,14 +122,14 @@ TEST_F(Storage, WriteIntoAnUnwritablePlaceFailsAndSaysSo) {
     EXPECT_GE(WarningCount(), 1);
 }
 
-// Holds the writer at its first temporary file until the test lets it go on.
+// Holds the writer at its first save, once it is in the journal, until the test lets it go on.
 struct Gate {
     std::mutex mutex;
     std::condition_variable changed;
     bool held = false, open = false;
 } g_gate;
 void HoldFirstWrite(Files::WriteStage stage, const std::string&) {
-    if (stage != Files::WriteStage::TempWritten)
+    if (stage != Files::WriteStage::Journaled)
         return;
     std::unique_lock lock(g_gate.mutex);
     if (g_gate.held)
@@ -167,7 +168,7 @@ TEST_F(Storage, BackgroundSavesLandInTheOrderTakenAndSavesWaitingTheirTurnJoin) 
 TEST_F(Storage, TheFilesOfAFailedBackgroundSaveGoWithTheNextSave) {
     const std::string a = Application::persistentDataPath + "/a", b = Application::persistentDataPath + "/b";
     auto disk = std::make_unique<FaultyDisk>();
-    disk->FailWrites(ENOSPC, FaultyDisk::Named("b"));
+    disk->FailWrites(ENOSPC, FaultyDisk::Named(std::string(SaveJournal::kName)));
     PlayerPrefs::SaveTogetherInBackground({{a, "1"}, {b, "1"}});
     PlayerPrefs::WaitForSaves();
     EXPECT_FALSE(Files::Exists(a)) << "all or nothing";
