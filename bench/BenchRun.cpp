@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -12,16 +14,47 @@ namespace bench {
 
 namespace {
 
-// The reporter the command line asks for, counting the runs that stopped on an error.
+struct GoalLine {
+    std::string what, numerator, denominator, counter;
+    double limit;
+};
+std::vector<GoalLine>& Goals() {
+    static std::vector<GoalLine> goals;
+    return goals;
+}
+
+// The figure each benchmark's goals read: `counter` by name, and the time per iteration.
+struct Figures {
+    double time = 0;
+    std::map<std::string, double> counters;
+};
+
+// The reporter the command line asks for, counting the runs that stopped on an error and
+// keeping what the goals need.
 template <class Base> class Counting : public Base {
 public:
     using Base::Base;
     void ReportRuns(const std::vector<benchmark::BenchmarkReporter::Run>& runs) override {
-        for (const auto& run : runs)
+        for (const auto& run : runs) {
             errors += run.error_occurred ? 1 : 0;
+            if (run.error_occurred || run.run_type != benchmark::BenchmarkReporter::Run::RT_Iteration)
+                continue;
+            Figures& f = figures[run.run_name.function_name];
+            f.time = run.GetAdjustedRealTime();
+            for (const auto& [name, counter] : run.counters)
+                f.counters[name] = counter.value;
+        }
         Base::ReportRuns(runs);
     }
+    double Of(const std::string& name, const std::string& counter) const {
+        auto it = figures.find(name);
+        if (it == figures.end())
+            return 0;
+        auto c = it->second.counters.find(counter);
+        return c == it->second.counters.end() ? it->second.time : c->second;
+    }
     int errors = 0;
+    std::map<std::string, Figures> figures;
 };
 
 std::string_view FormatAskedFor(int argc, char** argv) {
@@ -35,6 +68,19 @@ std::string_view FormatAskedFor(int argc, char** argv) {
 template <class Reporter> int Run(Reporter& reporter) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    bool first = true;
+    for (const GoalLine& goal : Goals()) {
+        const double n = reporter.Of(goal.numerator, goal.counter),
+                     d = reporter.Of(goal.denominator, goal.counter);
+        if (n <= 0 || d <= 0)
+            continue;
+        if (first)
+            std::fprintf(stdout, "\n");
+        first = false;
+        const double r = n / d;
+        std::fprintf(stdout, "%-44s %.2f (goal <= %.2f) %s\n", goal.what.c_str(), r, goal.limit,
+                     r <= goal.limit ? "met" : "NOT MET");
+    }
     if (reporter.errors > 0) {
         std::fprintf(stderr, "%d benchmark(s) stopped on an error: the run failed\n", reporter.errors);
         return 1;
@@ -43,6 +89,12 @@ template <class Reporter> int Run(Reporter& reporter) {
 }
 
 } // namespace
+
+Goal::Goal(std::string what, std::string numerator, std::string denominator, double limit,
+           std::string counter) {
+    Goals().push_back(
+        {std::move(what), std::move(numerator), std::move(denominator), std::move(counter), limit});
+}
 
 int RunBenchmarks(int argc, char** argv) {
     const std::string_view format = FormatAskedFor(argc, argv);
