@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <initializer_list>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace balance {
 
@@ -155,7 +157,33 @@ void PartLevels(std::ostringstream& out, const Run& run, const Canvas& c) {
     }
 }
 
+// Where the name of a map bought at x goes: on the first line where it clears the names before
+// it, so that maps bought minutes apart do not write over each other.
+class MapNameLines {
+public:
+    double Baseline(double x, std::size_t characters) {
+        const double width = kCharacterWidth * static_cast<double>(characters);
+        std::size_t line = 0;
+        while (line < ends_.size() && x < ends_[line] + kGap) {
+            ++line;
+        }
+        if (line == ends_.size()) {
+            ends_.push_back(0);
+        }
+        ends_[line] = x + width;
+        return kMoneyTop + 14 + kLineHeight * static_cast<double>(line);
+    }
+
+private:
+    // Bold 13 px text in the plot's sans-serif face, a little generous.
+    static constexpr double kCharacterWidth = 8.5;
+    static constexpr double kGap = 6;
+    static constexpr double kLineHeight = 15;
+    std::vector<double> ends_;
+};
+
 void Marks(std::ostringstream& out, const Run& run, const Canvas& c) {
+    MapNameLines mapNames;
     const std::array<const char*, 3> rows = {"purchases", "interstitials", "rewarded offers"};
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const double y = kMarksTop + kMarkRow * static_cast<double>(r);
@@ -174,12 +202,14 @@ void Marks(std::ostringstream& out, const Run& run, const Canvas& c) {
             Line(out, x, kMarksTop + 2, x, kMarksTop + kMarkRow - 4, colour, " stroke-width=\"1.5\"");
             break;
         }
-        case Event::Kind::Map:
+        case Event::Kind::Map: {
             Line(out, x, kMoneyTop, x, kMarksTop + kMarkRow * 3, kMapColour,
                  " stroke-width=\"2\" stroke-dasharray=\"6 4\"");
-            Text(out, x + 4, kMoneyTop + 14, "map " + std::to_string(e.level + 1), "start",
+            const std::string name = "map " + std::to_string(e.level + 1);
+            Text(out, x + 4, mapNames.Baseline(x + 4, name.size()), name, "start",
                  " fill=\"#3a86ff\" font-weight=\"bold\"");
             break;
+        }
         case Event::Kind::Interstitial:
             out << "<path d=\"M" << Num(x) << "," << Num(kMarksTop + kMarkRow + 4)
                 << " l-5,12 l10,0 z\" fill=\"" << kInterColour << "\"/>\n";

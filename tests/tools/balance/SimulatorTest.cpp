@@ -360,6 +360,31 @@ TEST_F(SimulatorTest, CasualGoalsJudgeTheDaysOfTheSecondAndTheLastMap) {
     }
 }
 
+// Maps bought minutes apart have their names on lines of their own; a map bought long after
+// goes back to the first line.
+TEST(BalanceSvgTest, NamesOfMapsBoughtCloseTogetherDoNotOverlap) {
+    balance::Run run;
+    run.options.playSeconds = 4 * 3600;
+    for (const auto& [time, map] : {std::pair{600.0, 1}, {660.0, 2}, {700.0, 3}, {9000.0, 4}}) {
+        Event e;
+        e.kind = Event::Kind::Map;
+        e.time = time;
+        e.level = map;
+        run.events.push_back(e);
+    }
+    const std::string svg = balance::SvgPlot(run);
+    const auto baseline = [&](int map) {
+        const std::string name = ">map " + std::to_string(map + 1) + "<";
+        const std::size_t at = svg.find(name);
+        EXPECT_NE(at, std::string::npos) << name;
+        const std::size_t y = svg.rfind(" y=\"", at);
+        return std::stod(svg.substr(y + 4));
+    };
+    EXPECT_LT(baseline(1), baseline(2));
+    EXPECT_LT(baseline(2), baseline(3));
+    EXPECT_EQ(baseline(4), baseline(1));
+}
+
 TEST(BalanceArgumentsTest, ReadsPlayTimesAndRefusesBadOptions) {
     EXPECT_DOUBLE_EQ(balance::ParseDuration("90s"), 90);
     EXPECT_DOUBLE_EQ(balance::ParseDuration("15"), 900);
