@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Vector2 RectTransform::AnchorReference(const Rect& p) const {
@@ -106,6 +108,15 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
         {r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
     for (int i = 0; i < 4; ++i)
         corners[i] = Vector3(m * Vector4(local[i], 0.0f, 1.0f));
+}
+
+Rect RectTransform::GetWorldBounds() const {
+    Vector3 c[4];
+    GetWorldCorners(c);
+    const float left = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
+    const float top = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+    return {left, top, std::max({c[0].x, c[1].x, c[2].x, c[3].x}) - left,
+            std::max({c[0].y, c[1].y, c[2].y, c[3].y}) - top};
 }
 
 } // namespace engine

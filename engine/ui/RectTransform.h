@@ -58,6 +58,8 @@ public:
     // Corners in world space (screen pixels under a root canvas): top-left, top-right,
     // bottom-right, bottom-left.
     void GetWorldCorners(Vector3 corners[4]) const;
+    // The box around those corners, in world space.
+    Rect GetWorldBounds() const;
 
     // The same computations for a given parent rect, for the layout pass.
     Rect RectIn(const Rect& parentRect) const;

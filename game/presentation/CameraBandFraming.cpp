@@ -17,13 +17,6 @@ float TanHalf(float degrees) {
     return std::tan(degrees * 0.5f * engine::Mathf::Deg2Rad);
 }
 
-// The lowest and highest screen y of an element's corners.
-std::pair<float, float> Rows(const engine::RectTransform& rect) {
-    engine::Vector3 c[4];
-    rect.GetWorldCorners(c);
-    return {std::min({c[0].y, c[1].y, c[2].y, c[3].y}), std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
-}
-
 } // namespace
 
 float CameraBandFraming::HorizontalFov(float bandFov, float band, float width, float height, float least) {
@@ -52,11 +45,11 @@ bool CameraBandFraming::Frame() {
     _framedWidth = engine::Screen::width;
     _framedHeight = engine::Screen::height;
     engine::Canvas::ForceUpdateCanvases();
-    const float bandTop = Rows(*top).second;
+    const float bandTop = top->GetWorldBounds().yMax();
     float bandBottom = static_cast<float>(engine::Screen::height);
     for (const auto& rect : _bandBottom)
         if (const engine::RectTransform* r = rect.Get())
-            bandBottom = std::min(bandBottom, Rows(*r).first);
+            bandBottom = std::min(bandBottom, r->GetWorldBounds().yMin());
     const float width = static_cast<float>(engine::Screen::width);
     const float height = static_cast<float>(engine::Screen::height);
     if (!(bandBottom > bandTop) || width <= 0.0f || height <= 0.0f)
