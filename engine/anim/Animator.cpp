@@ -227,6 +227,11 @@ void Animator::Update() {
     Pose();
 }
 
+void Animator::Sample() {
+    if (Bind() && current_ >= 0)
+        Pose();
+}
+
 void Animator::Pose() {
     const AnimatorState& s = bound_->states[static_cast<std::size_t>(current_)];
     if (!s.clip)

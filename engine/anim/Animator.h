@@ -61,6 +61,9 @@ public:
     // Plays the one-shot state of this trigger from its start.
     void SetTrigger(std::string_view name);
     void SetTrigger(int id);
+    // Poses the current state where it stands now, without moving it on: an object just enabled
+    // takes its first pose before the animator's first update.
+    void Sample();
 
     void Awake() override;
     void OnEnable() override;

@@ -8,6 +8,10 @@
 #include <algorithm>
 
 void FitToText::LateUpdate() {
+    Fit();
+}
+
+void FitToText::Fit() {
     const engine::Text* text = _text.Get();
     engine::RectTransform* shape = _shape.Get();
     if (!text || !shape)

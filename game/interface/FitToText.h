@@ -21,6 +21,8 @@ public:
     // The shape never gets smaller than this.
     engine::Vector2 _minSize{0, 0};
 
+    // Fits the shape to the text now (it is done in every late update anyway).
+    void Fit();
     void LateUpdate() override;
 
 private:

@@ -6,27 +6,31 @@
 
 #include <cmath>
 
+float KeepOnScreen::Shift(float left, float right, float width, float margin) {
+    if (right - left + 2.0f * margin > width)
+        return (width - left - right) * 0.5f; // wider than the screen: centred, cut evenly
+    if (left < margin)
+        return margin - left;
+    if (right > width - margin)
+        return width - margin - right;
+    return 0.0f;
+}
+
+std::pair<float, float> KeepOnScreen::Edges(const engine::RectTransform& shape) {
+    // The chip's rect is its size around its pivot, in its parent's space: no layout is needed,
+    // and this runs for every label in flight in every frame.
+    const engine::Transform* parent = shape.parent();
+    const float scale = parent ? std::abs(parent->lossyScale().x) : 1.0f;
+    const float left = shape.position().x - shape.pivot().x * shape.sizeDelta().x * scale;
+    return {left, left + shape.sizeDelta().x * scale};
+}
+
 void KeepOnScreen::LateUpdate() {
     const engine::RectTransform* shape = _shape.Get();
     if (!shape)
         return;
-    // The chip hangs on this object's point, so its width is its size and no layout is needed:
-    // this runs for every label in flight in every frame.
-    engine::Transform* point = transform();
-    const float scale = std::abs(point->lossyScale().x);
-    const float chipWidth = shape->sizeDelta().x * scale;
-    const float left =
-        point->position().x + (shape->localPosition().x - shape->pivot().x * shape->sizeDelta().x) * scale;
-    const float right = left + chipWidth;
+    const auto [left, right] = Edges(*shape);
     const float width = static_cast<float>(engine::Screen::width);
-    const float margin = width * _margin;
-    float shift = 0.0f;
-    if (chipWidth + 2.0f * margin > width)
-        shift = (width - left - right) * 0.5f; // wider than the screen: centred, cut evenly
-    else if (left < margin)
-        shift = margin - left;
-    else if (right > width - margin)
-        shift = width - margin - right;
-    if (shift != 0.0f)
-        point->Translate({shift, 0.0f, 0.0f});
+    if (const float shift = Shift(left, right, width, width * _margin); shift != 0.0f)
+        transform()->Translate({shift, 0.0f, 0.0f});
 }

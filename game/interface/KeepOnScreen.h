@@ -2,10 +2,12 @@
 // Keeps a floating label whole on the screen: where its chip would stand past the left or the
 // right edge (the label of an outer ring beside a wide sculpture), the label moves in just far
 // enough. The chip is measured at its full size, so a label that pops in from smaller does not
-// slide while it grows. The chip is a child of this object's plain Transform (a floating label's
-// root), where its rect is its sizeDelta around its pivot.
+// slide while it grows. The chip hangs under this object's plain Transform (a floating label's
+// root, or a plain transform under it), where its rect is its sizeDelta around its pivot.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+
+#include <utility>
 
 namespace engine {
 class RectTransform;
@@ -18,4 +20,10 @@ public:
     float _margin = 0.01f;
 
     void LateUpdate() override;
+
+    // How far a chip from `left` to `right` (pixels) moves to stand whole on a screen `width`
+    // pixels wide, `margin` pixels from either edge: centred when it is wider than that.
+    static float Shift(float left, float right, float width, float margin);
+    // The chip's left and right edges on screen at its full size, in pixels.
+    static std::pair<float, float> Edges(const engine::RectTransform& shape);
 };
