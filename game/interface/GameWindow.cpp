@@ -5,6 +5,7 @@
 #include "engine/pool/Pools.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/economy/ChangeLevelButton.h"
 #include "game/economy/GameManager.h"
@@ -13,10 +14,13 @@
 #include "game/foundation/Saves.h"
 #include "game/foundation/UITools.h"
 #include "game/interface/Interface.h"
+#include "game/interface/LabelPlacement.h"
 #include "game/interface/WelcomeBack.h"
 #include "game/sculptures/SculptureCore.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 using Tovalin::Saves::Saves;
 
@@ -55,8 +59,18 @@ void GameWindow::ShowConfetti() {
             system->Play();
 }
 
+GameWindow::Band GameWindow::LabelsBand() const {
+    Band band{-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    if (const engine::RectTransform* rect = _labelsBandTop.Get())
+        band.top = rect->GetWorldBounds().yMax();
+    for (const auto& card : _labelsBandBottom)
+        if (const engine::RectTransform* rect = card.Get())
+            band.bottom = std::min(band.bottom, rect->GetWorldBounds().yMin());
+    return band;
+}
+
 engine::GameObject* GameWindow::SpawnLabel(const engine::Template* labelTemplate,
-                                           const engine::Vector3& point) {
+                                           const engine::Vector3& point, const Band& band) {
     if (!labelTemplate)
         return nullptr;
     engine::Vector3 screen{0, 0, 0};
@@ -71,44 +85,71 @@ engine::GameObject* GameWindow::SpawnLabel(const engine::Template* labelTemplate
         _activeLabels.end())
         _activeLabels.emplace_back(label);
     // Under the window the label keeps where it was spawned, at its authored size in the
-    // interface (keeping its world scale would undo the canvas's scaling to the screen).
+    // interface (keeping its world scale would undo the canvas's scaling to the screen), or
+    // smaller in a short band.
     label->transform()->SetParent(transform(), true);
-    label->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    float size = 1.0f;
+    const float canvasScale = std::abs(transform()->lossyScale().y);
+    if (_labelsFullSizeBand > 0.0f && canvasScale > 0.0f && std::isfinite(band.bottom - band.top))
+        size = std::clamp((band.bottom - band.top) / canvasScale / _labelsFullSizeBand,
+                          std::min(_labelsLeastScale, 1.0f), 1.0f);
+    label->transform()->SetLocalScale({size, size, 1.0f});
     return label;
 }
 
 void GameWindow::ShowIncomeLabel(std::uint64_t value, const engine::Vector3& point) {
-    engine::GameObject* label = SpawnLabel(_incomeLabelTemplate, point);
+    const Band band = LabelsBand();
+    engine::GameObject* label = SpawnLabel(_incomeLabelTemplate, point, band);
     if (!label)
         return;
     // A level-up is news; the income labels that keep coming are drawn under it.
     std::erase_if(_levelUpLabels, [](const auto& l) { return !l || !l->activeSelf(); });
     for (const auto& levelUp : _levelUpLabels)
         levelUp->transform()->SetAsLastSibling();
-    if (engine::Text* text = LabelText(label)) {
+    if (engine::Text* text = Parts(label).text.Get()) {
         text->text = _incomeText.Get(
             value, [](std::uint64_t v) { return "+$" + Tovalin::UI::Tools::UITools::ToMoneyFormat(v); });
     }
+    PlaceLabel(label, band, true);
     StartRoutine(DespawnRoutine(label));
 }
 
-engine::Text* GameWindow::LabelText(engine::GameObject* label) {
-    if (auto it = _labelTexts.find(label->GetInstanceID()); it != _labelTexts.end())
-        if (engine::Text* text = it->second.Get())
-            return text;
-    engine::Text* text = label->GetComponentInChildren<engine::Text>(true);
-    if (text) {
-        std::erase_if(_labelTexts, [](const auto& entry) { return !entry.second; });
-        _labelTexts[label->GetInstanceID()] = text;
+const GameWindow::LabelParts& GameWindow::Parts(engine::GameObject* label) {
+    if (auto it = _labelParts.find(label->GetInstanceID()); it != _labelParts.end() && it->second.text)
+        return it->second;
+    std::erase_if(_labelParts, [](const auto& entry) { return !entry.second.text; });
+    LabelParts& parts = _labelParts[label->GetInstanceID()];
+    parts.text = label->GetComponentInChildren<engine::Text>(true);
+    parts.placement = label->GetComponent<LabelPlacement>();
+    return parts;
+}
+
+void GameWindow::PlaceLabel(engine::GameObject* label, const Band& band, bool clearOfOthers) {
+    LabelPlacement* placement = Parts(label).placement.Get();
+    if (!placement)
+        return;
+    _othersScratch.clear();
+    if (clearOfOthers) {
+        for (const auto& other : _activeLabels) {
+            engine::GameObject* object = other.Get();
+            if (!object || object == label || !object->activeSelf() ||
+                std::find(_levelUpLabels.begin(), _levelUpLabels.end(), other) != _levelUpLabels.end())
+                continue;
+            if (const LabelPlacement* p = Parts(object).placement.Get())
+                _othersScratch.push_back(p);
+        }
     }
-    return text;
+    placement->Place(_othersScratch, band.top, band.bottom);
 }
 
 void GameWindow::ShowLevelUpLabel(const engine::Vector3& point) {
-    if (engine::GameObject* label = SpawnLabel(_lvlUpLabelTemplate, point)) {
+    const Band band = LabelsBand();
+    if (engine::GameObject* label = SpawnLabel(_lvlUpLabelTemplate, point, band)) {
         if (std::find(_levelUpLabels.begin(), _levelUpLabels.end(), engine::Ref<engine::GameObject>(label)) ==
             _levelUpLabels.end())
             _levelUpLabels.emplace_back(label);
+        // It is news: drawn over the income labels, it keeps its place and only the band's.
+        PlaceLabel(label, band, false);
         StartRoutine(DespawnRoutine(label));
     }
 }

@@ -16,10 +16,12 @@
 namespace engine {
 class GameObject;
 class ParticleSystem;
+class RectTransform;
 class Template;
 class Text;
 } // namespace engine
 class ChangeLevelButton;
+class LabelPlacement;
 
 class GameWindow : public WindowCore {
 public:
@@ -35,6 +37,15 @@ public:
     engine::Ref<ChangeLevelButton> _prevMapButton;
     // Shown where the sculpture is tapped; its animator's "Ripple" state plays from the start.
     engine::Ref<engine::GameObject> _tapRipple;
+    // The band the labels keep to: under the lower edge of the first (the income counter), over
+    // the highest upper edge of the others (the cards).
+    engine::Ref<engine::RectTransform> _labelsBandTop;
+    std::vector<engine::Ref<engine::RectTransform>> _labelsBandBottom;
+    // The band's height (canvas units) at which labels show at their authored size. In a
+    // shorter band (a 3:4 tablet's, where the sculpture is smaller beside the interface) they
+    // are smaller in proportion, down to `_labelsLeastScale`. 0: always their authored size.
+    float _labelsFullSizeBand = 0.0f;
+    float _labelsLeastScale = 1.0f;
 
     // Plays every confetti effect, in order.
     void ShowConfetti();
@@ -60,9 +71,22 @@ public:
 
 private:
     void InitMapButtons();
-    engine::GameObject* SpawnLabel(const engine::Template* labelTemplate, const engine::Vector3& point);
+    // The band the labels keep to, in pixels from the screen's top.
+    struct Band {
+        float top, bottom;
+    };
+    Band LabelsBand() const;
+    engine::GameObject* SpawnLabel(const engine::Template* labelTemplate, const engine::Vector3& point,
+                                   const Band& band);
     engine::Routine DespawnRoutine(engine::Ref<engine::GameObject> label);
-    engine::Text* LabelText(engine::GameObject* label);
+    // A label's text and placement, found once per pooled label.
+    struct LabelParts {
+        engine::Ref<engine::Text> text;
+        engine::Ref<LabelPlacement> placement;
+    };
+    const LabelParts& Parts(engine::GameObject* label);
+    // Places a label just shown: an income label clear of the other income labels in flight.
+    void PlaceLabel(engine::GameObject* label, const Band& band, bool clearOfOthers);
     engine::Routine TutorialRoutine();
     void SubscribeUpgrade();
     void UnsubscribeUpgrade();
@@ -70,10 +94,11 @@ private:
     std::vector<engine::Ref<engine::GameObject>> _activeLabels;
     // The level-up labels among them: kept over the income labels that come after them.
     std::vector<engine::Ref<engine::GameObject>> _levelUpLabels;
-    // The text of every label this window has shown. A label is a pooled copy of its template,
-    // whose parts stay as built; finding the text through its hierarchy cost more than the rest
-    // of showing it.
-    std::unordered_map<std::uint64_t, engine::Ref<engine::Text>> _labelTexts; // by the label's instance id
+    // The parts of every label this window has shown. A label is a pooled copy of its template,
+    // whose parts stay as built; finding them through its hierarchy cost more than the rest of
+    // showing it.
+    std::unordered_map<std::uint64_t, LabelParts> _labelParts; // by the label's instance id
+    std::vector<const LabelPlacement*> _othersScratch;
     // The last income label's text: payments mostly repeat amounts.
     Tovalin::UI::Tools::TextMemo<std::uint64_t> _incomeText;
 };

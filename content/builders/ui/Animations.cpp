@@ -3,6 +3,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -41,27 +42,27 @@ std::shared_ptr<const engine::AnimatorController> BounceController(float length,
 
 std::shared_ptr<const engine::AnimatorController> RiseController(const FloatingLabelContent& label) {
     auto controller = std::make_shared<engine::AnimatorController>();
-    const engine::Color chip = label.chip, ink = label.color;
-    const float start = label.start, rise = label.rise, fadeFrom = label.fadeFrom;
-    controller->AddState(
-        "Rise", label.length, false, [chip, ink, start, rise, fadeFrom](engine::Transform& root, float t) {
-            engine::Transform* body = Child(root, 0);
-            if (!body)
-                return;
-            const float u = engine::Mathf::Clamp01(t);
-            // Out-cubic climb, and a fade over the last part of the way.
-            const float climb = 1.0f - (1.0f - u) * (1.0f - u) * (1.0f - u);
-            body->SetLocalPosition({0.0f, -(start + rise * climb), 0.0f});
-            const float alpha =
-                fadeFrom < 1.0f ? 1.0f - SmoothStep((u - fadeFrom) / (1.0f - fadeFrom)) : 1.0f;
-            const float pop = u < 0.12f ? 0.6f + 0.4f * SmoothStep(u / 0.12f) : 1.0f;
-            body->SetLocalScale({pop, pop, 1.0f});
-            if (auto* image = body->gameObject()->GetComponent<engine::Image>())
-                image->color = {chip.r, chip.g, chip.b, chip.a * alpha};
-            if (engine::Transform* value = Child(*body, 0))
-                if (auto* text = value->gameObject()->GetComponent<engine::Text>())
-                    text->color = {ink.r, ink.g, ink.b, ink.a * alpha};
-        });
+    controller->AddState("Rise", label.length, false, [look = label](engine::Transform& root, float t) {
+        // The chip hangs under the label's slot (the place it was given among the others).
+        engine::Transform* slot = Child(root, 0);
+        engine::Transform* body = slot ? Child(*slot, 0) : nullptr;
+        if (!body)
+            return;
+        const float u = engine::Mathf::Clamp01(t);
+        // The climb, and a fade over the last part of the way.
+        const float climb = engine::Eases::Evaluate(look.climb, u);
+        body->SetLocalPosition({0.0f, -(look.start + look.rise * climb), 0.0f});
+        const float fadeFrom = look.fadeFrom;
+        const float alpha = fadeFrom < 1.0f ? 1.0f - SmoothStep((u - fadeFrom) / (1.0f - fadeFrom)) : 1.0f;
+        const float pop = u < 0.12f ? 0.6f + 0.4f * SmoothStep(u / 0.12f) : 1.0f;
+        body->SetLocalScale({pop, pop, 1.0f});
+        const engine::Color chip = look.chip, ink = look.color;
+        if (auto* image = body->gameObject()->GetComponent<engine::Image>())
+            image->color = {chip.r, chip.g, chip.b, chip.a * alpha};
+        if (engine::Transform* value = Child(*body, 0))
+            if (auto* text = value->gameObject()->GetComponent<engine::Text>())
+                text->color = {ink.r, ink.g, ink.b, ink.a * alpha};
+    });
     return controller;
 }
 

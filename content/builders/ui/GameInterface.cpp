@@ -49,7 +49,7 @@ engine::RectTransform* Rect(engine::Component* c) {
 
 // --- the top of the screen ---
 
-void BuildMoney(engine::Transform* parent, const InterfaceContent& c) {
+IncomeCounter* BuildMoney(engine::Transform* parent, const InterfaceContent& c) {
     const Theme& t = GetTheme();
     auto bounce = BounceController(c.bounceLength, c.bounceScale);
     engine::Image* pill = Panel("Money", parent, t.panel, c.hud.moneySize.y * 0.5f);
@@ -79,6 +79,7 @@ void BuildMoney(engine::Transform* parent, const InterfaceContent& c) {
     auto* incomeAnimator = income->gameObject()->AddComponent<engine::Animator>();
     incomeAnimator->controller = bounce;
     counter->_myAnimator = incomeAnimator;
+    return counter;
 }
 
 // A panel row that toggles a setting: the button's icon and the word at its right end show
@@ -372,7 +373,7 @@ void BuildGameInterface() {
     WelcomeBack* welcome = BuildWelcomeBack(screen, c);
     // The game window holds the in-play layer; floating labels join it as they are shown.
     engine::RectTransform* play = Fill(Node("GameWindow", screen));
-    BuildMoney(play, c);
+    IncomeCounter* counter = BuildMoney(play, c);
     ChangeLevelButton* prev = BuildMapButton(play, false, c);
     ChangeLevelButton* next = BuildMapButton(play, true, c);
     UpgradesWindow* upgrades = BuildUpgrades(screen, c);
@@ -380,12 +381,18 @@ void BuildGameInterface() {
     engine::RectTransform* hints = Fill(Node("Hints", screen));
     auto* game = play->gameObject()->AddComponent<GameWindow>();
     game->_showLabelsDuration = c.showLabelsDuration;
+    game->_labelsFullSizeBand = c.labelsFullSizeBand;
+    game->_labelsLeastScale = c.labelsLeastScale;
     game->_incomeLabelTemplate = engine::Templates::Find(kIncomeLabelPath);
     game->_lvlUpLabelTemplate = engine::Templates::Find(kLevelUpLabelPath);
     game->_nextMapButton = next;
     game->_prevMapButton = prev;
     game->_confettiEffects = BuildConfetti(c);
     game->_tapRipple = BuildTapRipple(play, c);
+    // The labels keep to the band the camera frames the sculpture in.
+    game->_labelsBandTop = Rect(counter);
+    for (UpgradesItem* card : upgrades->GetComponentsInChildren<UpgradesItem>(true))
+        game->_labelsBandBottom.emplace_back(Rect(card));
     BuildHints(hints, game, c);
     // The settings panel opens over the cards and hints.
     BuildSettings(screen, c);

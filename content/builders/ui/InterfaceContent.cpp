@@ -20,9 +20,19 @@ FloatingLabelContent ReadLabel(const UiFields& f) {
     l.length = f.Duration("length");
     l.start = f.Float("start");
     l.rise = f.Float("rise");
+    const std::string climb = f.Text("climb");
+    if (const auto ease = engine::Eases::FromName(climb))
+        l.climb = *ease;
+    else
+        f.Fail("climb", "expected the name of an ease (Linear, OutCubic, …), found \"" + climb + "\"");
     l.fadeFrom = f.Size("fadeFrom");
     if (l.fadeFrom > 1.0f)
         f.Fail("fadeFrom", "expected a fraction from 0 to 1 of the animation");
+    l.gap = f.Vec2("gap");
+    l.clearance = f.Size("clearance");
+    l.fadeRoom = f.Size("fadeRoom");
+    if (l.fadeRoom > l.clearance)
+        f.Fail("fadeRoom", "expected at most the clearance: a chip would start faded");
     l.fontSize = f.Size("fontSize");
     l.color = f.Color("color");
     l.chip = f.Color("chip");
@@ -70,7 +80,12 @@ InterfaceContent ReadInterfaceContent(const std::string& folder) {
     x.failTitle = t.Text("failTitle");
     x.failRestart = t.Text("failRestart");
 
-    c.showLabelsDuration = f.Object("gameWindow").Size("_showLabelsDuration");
+    const UiFields window = f.Object("gameWindow");
+    c.showLabelsDuration = window.Size("_showLabelsDuration");
+    c.labelsFullSizeBand = window.Size("labelsFullSizeBand");
+    c.labelsLeastScale = window.Size("labelsLeastScale");
+    if (c.labelsLeastScale <= 0.0f || c.labelsLeastScale > 1.0f)
+        window.Fail("labelsLeastScale", "expected a scale above 0 and at most 1");
     const UiFields rw = f.Object("rewardButton");
     c.rewardDuration = rw.Size("_duration");
     c.rewardHideDelay = rw.Size("_hideDelay");

@@ -2,6 +2,7 @@
 // The authored values of the game's interface (content/UI/GameInterface.json), read and
 // checked once when the content is registered, so that a bad file stops start-up.
 #include "engine/core/Math.h"
+#include "engine/tween/Ease.h"
 
 #include <string>
 #include <vector>
@@ -17,10 +18,15 @@ inline constexpr const char* kIncomeLabelPath = "UI/IncomeLabel";
 inline constexpr const char* kLevelUpLabelPath = "UI/LevelUpLabel";
 
 struct FloatingLabelContent {
-    float length = 0; // seconds of its animation
-    float start = 0;  // canvas units above its point at which it appears
-    float rise = 0;   // canvas units it climbs over that time
+    float length = 0;                          // seconds of its animation
+    float start = 0;                           // canvas units above its point at which it appears
+    float rise = 0;                            // canvas units it climbs over that time
+    engine::Ease climb = engine::Ease::Linear; // the climb's pace over that time
     float fadeFrom = 0;
+    // Canvas units kept free between two chips; chip heights under the band's top at which a
+    // chip starts at the highest, and over which it fades out as it rises to that edge.
+    engine::Vector2 gap{0, 0};
+    float clearance = 0, fadeRoom = 0;
     float fontSize = 0;
     engine::Color color;
     engine::Color chip;
@@ -43,6 +49,9 @@ struct InterfaceContent {
     } texts;
 
     float showLabelsDuration = 0;
+    // Labels at their size in a band this tall (canvas units), smaller in a shorter one down to
+    // the least scale.
+    float labelsFullSizeBand = 0, labelsLeastScale = 0;
     float rewardDuration = 0, rewardHideDelay = 0, rewardShowDelay = 0;
     engine::Vector2 rewardSize{0, 0};
     float bounceLength = 0, bounceScale = 0;

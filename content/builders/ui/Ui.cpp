@@ -14,6 +14,7 @@
 #include "game/interface/FitToText.h"
 #include "game/interface/IncomeLabel.h"
 #include "game/interface/KeepOnScreen.h"
+#include "game/interface/LabelPlacement.h"
 #include "game/presentation/CreativeHand.h"
 #include "game/services/OrvikSDKSettings.h"
 
@@ -23,13 +24,14 @@ namespace {
 
 bool g_creativeHand = false;
 
-// A floating label: the root (placed by the pool at the screen point) holds a chip that rises
-// and fades, and the chip holds the text.
+// A floating label: the root (placed by the pool at the screen point) holds the slot that
+// places the chip among the other labels, the chip rises and fades under it, and holds the text.
 engine::Text* BuildFloatingLabel(engine::GameObject& root, const FloatingLabelContent& look,
                                  std::string_view text) {
     engine::GameObject* o = &root;
-    // The template root has a plain transform; its interface children hang on its point.
-    engine::RectTransform* chip = Place(Node("Chip", o->transform()), Anchor::Center, {0, 0}, {10, 10});
+    // The template root and the slot have plain transforms; the chip hangs on their point.
+    engine::Transform* slot = engine::GameObject::Create("Slot", o->transform())->transform();
+    engine::RectTransform* chip = Place(Node("Chip", slot), Anchor::Center, {0, 0}, {10, 10});
     auto* image = chip->gameObject()->AddComponent<engine::Image>();
     image->sprite = RoundedSprite((look.fontSize + 2 * look.padding.y) * 0.5f);
     image->color = look.chip;
@@ -42,8 +44,18 @@ engine::Text* BuildFloatingLabel(engine::GameObject& root, const FloatingLabelCo
     fit->_padding = look.padding;
     auto* animator = o->AddComponent<engine::Animator>();
     animator->controller = RiseController(look);
-    // After the fit, so that it measures the chip as wide as this frame's text.
-    o->AddComponent<KeepOnScreen>()->_shape = chip;
+    // After the fit, so that they measure the chip as wide as this frame's text.
+    auto* placement = o->AddComponent<LabelPlacement>();
+    placement->_slot = slot;
+    placement->_chip = chip;
+    placement->_chipImage = image;
+    placement->_text = label;
+    placement->_gap = look.gap;
+    placement->_clearance = look.clearance;
+    placement->_fadeRoom = look.fadeRoom;
+    auto* keep = o->AddComponent<KeepOnScreen>();
+    keep->_shape = chip;
+    placement->_screenMargin = keep->_margin;
     return label;
 }
 

@@ -15,7 +15,9 @@
 #include "game/economy/UpgradesItem.h"
 #include "game/foundation/Saves.h"
 #include "game/interface/GameWindow.h"
+#include "game/interface/IncomeCounter.h"
 #include "game/interface/IncomeLabel.h"
+#include "game/interface/LabelPlacement.h"
 #include "game/interface/MoneyHolder.h"
 #include "game/sculptures/SculptureCore.h"
 
@@ -164,8 +166,7 @@ TEST_F(GameWindowScene, LabelsBesideTheScreenEdgesMoveInJustFarEnoughToShowWhole
          {Case{540.0f, "right edge"}, Case{-20.0f, "past the left edge"}, Case{270.0f, "middle"}}) {
         w->ShowIncomeLabel(123456789, camera->ScreenToWorldPoint({c.screenX, 480.0f, depth}));
         engine::GameObject* label = w->ActiveLabels().back().Get();
-        auto* chip = label->transform()->GetChild(0);
-        auto* shape = dynamic_cast<engine::RectTransform*>(chip);
+        auto* shape = label->GetComponent<LabelPlacement>()->_chip.Get();
         ASSERT_NE(shape, nullptr);
         // Inside the screen a label goes only as far as its authored drift takes it.
         float drift = 0.0f;
@@ -186,6 +187,127 @@ TEST_F(GameWindowScene, LabelsBesideTheScreenEdgesMoveInJustFarEnoughToShowWhole
             if (c.screenX == 270.0f) {
                 ASSERT_NEAR(label->transform()->position().x, 270.0f, drift + 0.5f) << "frame " << frame;
             }
+        }
+        Seconds(2.05f);
+    }
+}
+
+// The band the labels keep to: under the income counter, over the cards.
+struct Band {
+    float top, bottom;
+};
+Band LabelsBand() {
+    const engine::RectTransform* counter = engine::RectTransform::Of(IncomeCounter::Instance()->transform());
+    Band band{counter->GetWorldBounds().yMax(), 1e9f};
+    for (const UpgradesItem* card : engine::FindObjectsOfType<UpgradesItem>())
+        band.bottom =
+            std::min(band.bottom, engine::RectTransform::Of(card->transform())->GetWorldBounds().yMin());
+    return band;
+}
+
+const LabelPlacement& Placement(const engine::Ref<engine::GameObject>& label) {
+    return *label->GetComponent<LabelPlacement>();
+}
+
+float Overlap(const engine::Rect& a, const engine::Rect& b) {
+    const float w = std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin());
+    const float h = std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin());
+    return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+}
+
+TEST_F(GameWindowScene, LabelsShownTogetherAtOnePointNeverBuryOneAnother) {
+    engine::Screen::width = 540;
+    engine::Screen::height = 960;
+    Start(1, 0);
+    GameWindow* w = Window();
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const float depth = camera->WorldToScreenPoint({0, 0, 0}).z;
+    // Payouts of many parts at one spot, one burst and then another while the first still climbs.
+    const engine::Vector3 point = camera->ScreenToWorldPoint({270.0f, 400.0f, depth});
+    for (int burst = 0; burst < 2; ++burst) {
+        for (std::uint64_t amount : {5u, 1234u, 56789u, 7u, 900000u})
+            w->ShowIncomeLabel(amount, point);
+        for (int frame = 0; frame < (burst == 0 ? 9 : 60); ++frame) {
+            Frames(1);
+            const auto& labels = w->ActiveLabels();
+            for (std::size_t i = 0; i < labels.size(); ++i)
+                for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                    const LabelPlacement &a = Placement(labels[i]), &b = Placement(labels[j]);
+                    if (a.Opacity() > 0.0f && b.Opacity() > 0.0f) {
+                        ASSERT_LT(Overlap(a.ChipRect(), b.ChipRect()), 1.0f)
+                            << "labels " << i << " and " << j << " in frame " << frame << " of burst "
+                            << burst;
+                    }
+                }
+        }
+    }
+}
+
+TEST_F(GameWindowScene, LabelsNeverDrawOverTheCountersOrTheCards) {
+    engine::Screen::width = 1536;
+    engine::Screen::height = 2048;
+    Start(1, 0);
+    Frames(2);
+    GameWindow* w = Window();
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const float depth = camera->WorldToScreenPoint({0, 0, 0}).z;
+    const Band band = LabelsBand();
+    ASSERT_LT(band.top, band.bottom);
+    struct Case {
+        float screenY;
+        bool levelUp, reachesTheCounter;
+        const char* where;
+    };
+    for (const Case c : {Case{band.top + 5.0f, false, true, "just under the income counter"},
+                         Case{band.top - 60.0f, false, true, "on the income counter"},
+                         Case{band.bottom + 40.0f, false, false, "on a card"},
+                         Case{band.top + 5.0f, true, true, "level-up"}}) {
+        const engine::Vector3 point = camera->ScreenToWorldPoint({768.0f, c.screenY, depth});
+        if (c.levelUp)
+            w->ShowLevelUpLabel(point);
+        else
+            w->ShowIncomeLabel(123, point);
+        const engine::Ref<engine::GameObject> shown = w->ActiveLabels().back();
+        const LabelPlacement& label = Placement(shown);
+        const engine::Rect start = label.ChipRect();
+        EXPECT_GE(start.yMin(), band.top + label._clearance * start.height - 0.5f)
+            << c.where << ": read first";
+        EXPECT_LE(start.yMax(), band.bottom + 0.5f) << c.where;
+        bool faded = false;
+        for (int frame = 0; frame < 120 && shown->activeInHierarchy(); ++frame) {
+            Frames(1);
+            if (shown->activeInHierarchy() && label.ChipRect().yMin() < band.top) {
+                ASSERT_EQ(label.Opacity(), 0.0f) << c.where << ", frame " << frame;
+                faded = true;
+            }
+        }
+        EXPECT_EQ(faded, c.reachesTheCounter) << c.where;
+        Seconds(2.05f);
+    }
+}
+
+TEST_F(GameWindowScene, LabelsAreSmallerWhereTheBandIsShort) {
+    // The canvas is as wide on every screen: a 3:4 band is half as tall as a 9:16 one, and so
+    // is the sculpture in it.
+    struct Case {
+        int width, height;
+        bool smaller;
+    };
+    Start(1, 0);
+    GameWindow* w = Window();
+    for (const Case c : {Case{1080, 2400, false}, Case{1536, 2048, true}, Case{1080, 1920, false}}) {
+        engine::Screen::width = c.width;
+        engine::Screen::height = c.height;
+        Frames(2);
+        w->ShowIncomeLabel(5, {0, 0, 0});
+        const float scale = w->ActiveLabels().back()->transform()->localScale().x;
+        if (c.smaller) {
+            EXPECT_LT(scale, 1.0f) << c.width << "x" << c.height;
+            EXPECT_GE(scale, w->_labelsLeastScale) << c.width << "x" << c.height;
+        } else {
+            EXPECT_EQ(scale, 1.0f) << c.width << "x" << c.height;
         }
         Seconds(2.05f);
     }
