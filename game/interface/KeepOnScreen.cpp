@@ -16,21 +16,22 @@ float KeepOnScreen::Shift(float left, float right, float width, float margin) {
     return 0.0f;
 }
 
-std::pair<float, float> KeepOnScreen::Edges(const engine::RectTransform& shape) {
+engine::Rect KeepOnScreen::FullSizeRect(const engine::RectTransform& shape) {
     // The chip's rect is its size around its pivot, in its parent's space: no layout is needed,
     // and this runs for every label in flight in every frame.
     const engine::Transform* parent = shape.parent();
     const float scale = parent ? std::abs(parent->lossyScale().x) : 1.0f;
-    const float left = shape.position().x - shape.pivot().x * shape.sizeDelta().x * scale;
-    return {left, left + shape.sizeDelta().x * scale};
+    const engine::Vector2 size = shape.sizeDelta() * scale;
+    const engine::Vector3 at = shape.position();
+    return {at.x - shape.pivot().x * size.x, at.y - shape.pivot().y * size.y, size.x, size.y};
 }
 
 void KeepOnScreen::LateUpdate() {
     const engine::RectTransform* shape = _shape.Get();
     if (!shape)
         return;
-    const auto [left, right] = Edges(*shape);
+    const engine::Rect chip = FullSizeRect(*shape);
     const float width = static_cast<float>(engine::Screen::width);
-    if (const float shift = Shift(left, right, width, width * _margin); shift != 0.0f)
+    if (const float shift = Shift(chip.xMin(), chip.xMax(), width, width * _margin); shift != 0.0f)
         transform()->Translate({shift, 0.0f, 0.0f});
 }

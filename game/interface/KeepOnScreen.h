@@ -6,8 +6,7 @@
 // root, or a plain transform under it), where its rect is its sizeDelta around its pivot.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-
-#include <utility>
+#include "engine/ui/Rect.h"
 
 namespace engine {
 class RectTransform;
@@ -24,6 +23,6 @@ public:
     // How far a chip from `left` to `right` (pixels) moves to stand whole on a screen `width`
     // pixels wide, `margin` pixels from either edge: centred when it is wider than that.
     static float Shift(float left, float right, float width, float margin);
-    // The chip's left and right edges on screen at its full size, in pixels.
-    static std::pair<float, float> Edges(const engine::RectTransform& shape);
+    // The chip's rect on screen at its full size (pixels, from the top left), where it stands.
+    static engine::Rect FullSizeRect(const engine::RectTransform& shape);
 };

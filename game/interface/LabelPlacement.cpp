@@ -63,13 +63,7 @@ void LabelPlacement::OnEnable() {
 
 engine::Rect LabelPlacement::ChipRect() const {
     const engine::RectTransform* chip = _chip.Get();
-    if (!chip)
-        return {};
-    const engine::Transform* parent = chip->parent();
-    const float scale = parent ? std::abs(parent->lossyScale().x) : 1.0f;
-    const engine::Vector2 size = chip->sizeDelta() * scale;
-    const engine::Vector3 at = chip->position();
-    return {at.x - chip->pivot().x * size.x, at.y - chip->pivot().y * size.y, size.x, size.y};
+    return chip ? KeepOnScreen::FullSizeRect(*chip) : engine::Rect{};
 }
 
 float LabelPlacement::Opacity() const {
