@@ -12,6 +12,10 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 using namespace engine;
 using namespace testing_support;
 
@@ -242,12 +246,18 @@ TEST_F(Meshes, TheInsideOfASolidShowsOnlyThroughItsSeeThroughParts) {
 // Where two surfaces meet at one depth, the one drawn later shows. That order must be the same
 // in every run: by when the materials were made, never by where they happen to lie in memory.
 TEST_F(Meshes, AtOneDepthTheLaterMadeMaterialShowsWhereverItLies) {
-    auto placeholder = Material::Create("placeholder");
+    // Materials made after red in the room of ones freed before it: one of them lies below red.
+    std::vector<std::shared_ptr<Material>> placeholders, later;
+    for (int i = 0; i < 64; ++i)
+        placeholders.push_back(Material::Create("placeholder"));
     auto red = Material::Create("red", Color(0.9f, 0.1f, 0.1f));
-    placeholder.reset();
-    auto blue = Material::Create("blue", Color(0.1f, 0.1f, 0.9f)); // in the placeholder's room
-    if (!std::less<>()(blue.get(), red.get()))
-        GTEST_SKIP() << "the allocator did not put the later material below the earlier one";
+    placeholders.clear();
+    for (int i = 0; i < 64; ++i)
+        later.push_back(Material::Create("blue", Color(0.1f, 0.1f, 0.9f)));
+    const auto below = std::find_if(later.begin(), later.end(),
+                                    [&](const auto& m) { return std::less<>()(m.get(), red.get()); });
+    ASSERT_NE(below, later.end()) << "no material made after red lies below it in memory";
+    const auto blue = *below;
     for (const auto& material : {red, blue})
         Solid(Primitives::Plane(2, 2), {material})
             ->transform()
