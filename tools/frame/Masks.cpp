@@ -63,6 +63,8 @@ void Masks::Clear() {
     std::fill(labelTop_.begin(), labelTop_.end(), 0.0f);
     std::fill(labelSecond_.begin(), labelSecond_.end(), 0.0f);
     bounds_ = {};
+    reach_ = {};
+    reached_ = false;
     labelBounds_ = {};
     clip_ = {0, 0, static_cast<float>(width_), static_cast<float>(height_)};
 }
@@ -114,6 +116,12 @@ void Masks::Grow(PixelBox& box, std::size_t i) const {
 
 void Masks::FillSculpture(engine::Vector2 a, engine::Vector2 b, engine::Vector2 c, bool counted) {
     const engine::Vector2 corners[3] = {a, b, c};
+    for (const engine::Vector2& p : corners) {
+        reach_ = reached_ ? PixelBox{std::min(reach_.left, p.x), std::min(reach_.top, p.y),
+                                     std::max(reach_.right, p.x), std::max(reach_.bottom, p.y)}
+                          : PixelBox{p.x, p.y, p.x, p.y};
+        reached_ = true;
+    }
     const std::uint8_t kind = counted ? kCounted : kShapeOnly;
     Convex(corners, 3, [this, kind](std::size_t i) {
         const bool first = sculpture_[i] == 0;
@@ -265,6 +273,7 @@ std::pair<float, float> Masks::TopTwo(std::size_t i) const {
 FrameFigures Masks::Figures() const {
     FrameFigures f;
     f.bounds = bounds_;
+    f.reach = reach_;
     for (int y = static_cast<int>(bounds_.top); y < static_cast<int>(bounds_.bottom); ++y)
         for (int x = static_cast<int>(bounds_.left); x < static_cast<int>(bounds_.right); ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * width_ + x;

@@ -42,6 +42,7 @@ struct FrameFigures {
     std::int64_t visible = 0;    // of those, not under the fixed interface
     double covered = 0;          // visible pixels under labels, weighted by the labels' opacity
     PixelBox bounds;             // the whole sculpture's bounding box (empty without one)
+    PixelBox reach;              // its triangles' corners as projected, past the screen's edges too
     double labels = 0;           // the labels' pixels, weighted by their opacity together
     double topLabel = 0;         // the labels' pixels, weighted by the most opaque label at each
     double buried = 0;           // …and by the second most opaque one
@@ -105,6 +106,9 @@ private:
     std::vector<int> labelId_;
     std::vector<float> labelOwn_, labelTop_, labelSecond_;
     PixelBox bounds_, labelBounds_;
+    // Unclipped: the masks end at the screen's edges, the sculpture need not.
+    PixelBox reach_;
+    bool reached_ = false;
     float bandTop_ = 0, bandBottom_ = 0;
     // Drawing stays inside it: the interface and the labels matter only over the sculpture.
     PixelBox clip_;

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -153,10 +154,12 @@ Measurement Measure(const MeasureOptions& options) {
                 ? f.bounds
                 : PixelBox{std::min(extent.left, f.bounds.left), std::min(extent.top, f.bounds.top),
                            std::max(extent.right, f.bounds.right), std::max(extent.bottom, f.bounds.bottom)};
+        // Past the sides the masks see nothing: the triangles' own corners say how far. Less than
+        // a whole pixel out is nothing lost.
         m.overflow = std::max({m.overflow, static_cast<double>(m.band.top - f.bounds.top),
                                static_cast<double>(f.bounds.bottom - m.band.bottom),
-                               static_cast<double>(-f.bounds.left),
-                               static_cast<double>(f.bounds.right - static_cast<float>(options.width))});
+                               std::floor(static_cast<double>(-f.reach.left)),
+                               std::floor(static_cast<double>(f.reach.right) - options.width)});
         if (f.labels > 0) {
             ++m.labelFrames;
             const double buried = f.LabelsOverLabels(), over = f.LabelsOverInterface();

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,6 +35,17 @@ TEST(MasksTest, ASculptureTriangleFillsItsAreaAndBounds) {
     EXPECT_EQ(f.bounds.right, 190);
     EXPECT_EQ(f.bounds.bottom, 99);
     EXPECT_EQ(f.Cover(), 0.0);
+
+    // Past the screen's sides the mask ends; how far the sculpture reaches is kept.
+    masks.FillSculpture({-30, 40}, {60, 40}, {-30, 80});
+    masks.FillSculpture({190, 40}, {215.5f, 40}, {190, 80});
+    const frame::FrameFigures past = masks.Figures();
+    EXPECT_EQ(past.bounds.left, 0);
+    EXPECT_EQ(past.bounds.right, 200);
+    EXPECT_EQ(past.reach.left, -30);
+    EXPECT_EQ(past.reach.right, 215.5f);
+    EXPECT_EQ(past.reach.top, 10);
+    EXPECT_EQ(past.reach.bottom, 99);
 }
 
 TEST(MasksTest, LabelsCoverByTheirOpacityAndTheInterfaceHides) {
@@ -145,6 +157,27 @@ TEST_F(FrameToolTest, AMeasuredRunSeesTheSculptureInTheBandAndItsLabels) {
     std::string line;
     std::getline(data, line);
     EXPECT_EQ(nlohmann::json::parse(line)["Upgrades"]["Income"], 5);
+}
+
+TEST_F(FrameToolTest, ASculptureWiderThanTheScreenStandsOutsideTheBand) {
+    // One ring wider than a 9:20 screen, though low enough for its band.
+    const std::string content = TempDir() + "/content";
+    testing_support::CopyShippedContent(content);
+    testing_support::EditContentFile(content, "Sculptures/Rings_0", [](nlohmann::ordered_json& j) {
+        j["_ringSizes"][0] = 3.6;
+        j["_cameraZoomOnParts"] = std::vector<double>(j["_cameraZoomOnParts"].size(), 8.0);
+    });
+    frame::MeasureOptions options;
+    options.save = Save({1}, 1);
+    options.contentDir = content;
+    options.width = 216;
+    options.height = 480;
+    options.settleSeconds = 1;
+    options.seconds = 2;
+    const frame::Measurement m = frame::Measure(options);
+    ASSERT_EQ(m.error, "");
+    EXPECT_LE(std::abs(m.offset) + m.fill / 2, 0.5) << "it stands within the band's height";
+    EXPECT_GT(m.overflow, 10) << "the ring's sides are off the screen";
 }
 
 TEST_F(FrameToolTest, ASaveIsTakenWhenEachNextMapBecomesAffordable) {
