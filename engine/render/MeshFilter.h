@@ -6,6 +6,7 @@
 #include "engine/render/Mesh.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -21,8 +22,20 @@ public:
     // Installs a mesh this filter owns and edits (generators).
     void SetMesh(std::shared_ptr<Mesh> mesh);
 
+    // Coarser versions of the shared mesh, finest first, each with how far its surface strays
+    // from the shared mesh's at most, in the mesh's own units. The renderer draws the coarsest
+    // one whose stray, as large as it shows on screen, stays within half a pixel: a mesh small
+    // on screen takes fewer triangles and looks the same. Another mesh comes without them.
+    struct Coarser {
+        std::shared_ptr<Mesh> mesh;
+        float deviation = 0.0f;
+    };
+    void SetCoarser(std::vector<Coarser> versions) { coarser_ = std::move(versions); }
+    const std::vector<Coarser>& coarser() const { return coarser_; }
+
 private:
     std::shared_ptr<Mesh> sharedMesh_;
+    std::vector<Coarser> coarser_;
     bool owned_ = false;
 };
 

@@ -111,6 +111,7 @@ protected:
         content::Json sculpture;
         sculpture["_baseTemplates"] = content::Json::array({tier});
         const content::JsonFields fields(sculpture, "Sculptures/Test.json");
+        ForgetPedestals(); // each test's tier, not an earlier test's of the same name
         const auto templates = RegisterPedestals("Sculptures/Test", fields);
         return templates.size() == 1 ? Instantiate(*templates.front()) : nullptr;
     }
@@ -139,6 +140,35 @@ TEST_F(Pedestals, PiecesBecomeChildrenAndTheColliderBoxesTheFirst) {
     EXPECT_NEAR(box->size().x, 4.0f, kNear);
     EXPECT_NEAR(box->size().y, 0.4f, kNear);
     EXPECT_NEAR(box->center().y, 0.0f, kNear);
+}
+
+// Pieces turned in the shape's own steps come with versions in fewer (never below 24), each
+// straying further from the piece; a piece that gives its own count keeps it in every view.
+TEST_F(Pedestals, RoundPiecesComeWithCoarserVersionsThatStrayByTheirChords) {
+    GameObject* base = Build(content::Json::parse(R"({
+        "pieces": [
+            { "shape": "torus", "radius": 2.0, "tube": 0.1, "color": "#ffffff" },
+            { "shape": "sphere", "radius": 0.5, "position": [0, 1, 0], "color": "#ffffff" },
+            { "shape": "sphere", "radius": 0.1, "segments": 6, "color": "#d4af37" }
+        ] })"));
+    ASSERT_NE(base, nullptr);
+    const auto* torus = base->GetComponent<MeshFilter>();
+    ASSERT_EQ(torus->coarser().size(), 2u);
+    const std::size_t fine = torus->sharedMesh()->indexCount();
+    float before = 0.0f;
+    for (const MeshFilter::Coarser& version : torus->coarser()) {
+        EXPECT_LT(version.mesh->indexCount(), fine);
+        EXPECT_GT(version.deviation, before);
+        before = version.deviation;
+        EXPECT_EQ(version.mesh->subMeshes.size(), torus->sharedMesh()->subMeshes.size());
+    }
+    // 48 steps against 24 about a ring 2.1 across its outside: 2.1 (cos(pi/48) - cos(pi/24)).
+    EXPECT_NEAR(torus->coarser().back().deviation,
+                2.1f * (std::cos(Mathf::PI / 48) - std::cos(Mathf::PI / 24)), 1e-4f);
+    EXPECT_EQ(base->transform()->GetChild(0)->gameObject()->GetComponent<MeshFilter>()->coarser().size(), 1u)
+        << "a sphere of 32 steps: 24";
+    EXPECT_TRUE(base->transform()->GetChild(1)->gameObject()->GetComponent<MeshFilter>()->coarser().empty())
+        << "six facets asked for";
 }
 
 TEST_F(Pedestals, BadPiecesAreNamed) {

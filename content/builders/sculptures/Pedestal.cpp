@@ -177,22 +177,42 @@ Spec ReadSpec(const JsonFields& f) {
     return spec;
 }
 
+// The steps a piece turns in about its axis: its own count, or its shape's.
+int SegmentsOf(const Piece& piece) {
+    if (piece.segments > 0)
+        return piece.segments;
+    switch (piece.shape) {
+    case Shape::Cylinder:
+    case Shape::Torus:
+        return 48;
+    case Shape::Sphere:
+        return 32;
+    case Shape::Lathe:
+        return 40;
+    case Shape::Cube:
+        break;
+    }
+    return 0;
+}
+
+int SphereRings(int segments) {
+    return std::max(2, segments * 5 / 8);
+}
+
 // The piece's own solid, about its own origin.
 std::shared_ptr<engine::Mesh> SolidOf(const Piece& piece) {
-    const auto segmentsOr = [&](int fallback) { return piece.segments > 0 ? piece.segments : fallback; };
+    const int segments = SegmentsOf(piece);
     switch (piece.shape) {
     case Shape::Cylinder:
         if (piece.size.z > 0.0f)
-            return Lathe(DrumProfile(piece.size.x, piece.size.y, piece.size.z), segmentsOr(48));
-        return engine::Primitives::Cylinder(piece.size.x, piece.size.y, segmentsOr(48));
-    case Shape::Sphere: {
-        const int segments = segmentsOr(32);
-        return engine::Primitives::Sphere(piece.size.x, segments, std::max(2, segments * 5 / 8));
-    }
+            return Lathe(DrumProfile(piece.size.x, piece.size.y, piece.size.z), segments);
+        return engine::Primitives::Cylinder(piece.size.x, piece.size.y, segments);
+    case Shape::Sphere:
+        return engine::Primitives::Sphere(piece.size.x, segments, SphereRings(segments));
     case Shape::Torus:
-        return Lathe(TorusProfile(piece.size.x, piece.size.y), segmentsOr(48));
+        return Lathe(TorusProfile(piece.size.x, piece.size.y), segments);
     case Shape::Lathe:
-        return Lathe(piece.profile, segmentsOr(40));
+        return Lathe(piece.profile, segments);
     case Shape::Cube:
         break;
     }
@@ -224,8 +244,43 @@ std::shared_ptr<engine::Mesh> MeshOf(const Piece& piece) {
     return Placed(*solid, copies);
 }
 
+// Versions of a piece in fewer steps about its axis, for when it is small on screen, each with
+// how far it strays from the piece: the step's chord cuts inside the round by up to
+// r (cos(pi / n) - cos(pi / fewer)) more. Never fewer than 24 steps, where the light worked out
+// at the vertices still turns as smoothly across a face; and none for a piece that gives its
+// own count, which is its look (the facets of a gem).
+std::vector<engine::MeshFilter::Coarser> CoarserOf(const Piece& piece) {
+    std::vector<engine::MeshFilter::Coarser> versions;
+    if (piece.segments > 0 || piece.shape == Shape::Cube)
+        return versions;
+    float radius = piece.size.x;
+    if (piece.shape == Shape::Torus)
+        radius = piece.size.x + piece.size.y;
+    else if (piece.shape == Shape::Lathe)
+        for (const engine::Vector2& point : piece.profile)
+            radius = std::max(radius, std::abs(point.x));
+    radius *= std::max({std::abs(piece.scale.x), std::abs(piece.scale.y), std::abs(piece.scale.z)});
+    const int segments = SegmentsOf(piece);
+    const auto stray = [radius](int steps, int fewer, float turn) {
+        return radius *
+               (std::cos(turn / static_cast<float>(steps)) - std::cos(turn / static_cast<float>(fewer)));
+    };
+    for (const int fewer : {32, 24}) {
+        if (fewer >= segments)
+            continue;
+        Piece coarse = piece;
+        coarse.segments = fewer;
+        float deviation = stray(segments, fewer, engine::Mathf::PI);
+        if (piece.shape == Shape::Sphere)
+            deviation = std::max(deviation,
+                                 stray(SphereRings(segments), SphereRings(fewer), 0.5f * engine::Mathf::PI));
+        versions.push_back({MeshOf(coarse), deviation});
+    }
+    return versions;
+}
+
 void AddModel(engine::GameObject& object, const Piece& piece, const std::string& name) {
-    object.AddComponent<engine::MeshFilter>(MeshOf(piece));
+    object.AddComponent<engine::MeshFilter>(MeshOf(piece))->SetCoarser(CoarserOf(piece));
     auto material = engine::Material::Create(name, piece.color);
     material->emission = piece.emission;
     object.AddComponent<engine::MeshRenderer>(std::vector<std::shared_ptr<engine::Material>>{material});

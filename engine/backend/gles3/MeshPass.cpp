@@ -22,6 +22,8 @@ namespace {
 constexpr std::size_t kVertexBytes = 28; // position, normal (floats), colour (bytes)
 constexpr std::uint64_t kEvictEvery = 300;
 constexpr int kCopiesPerDraw = shaders::kMeshInstances;
+// How far a coarser version of a mesh may stray on screen from the finest one.
+constexpr float kMaxStrayPixels = 0.5f;
 constexpr int kVectorsPerCopy = shaders::kMeshInstanceVectors;
 
 const Material& DefaultMaterial() {
@@ -190,6 +192,27 @@ void MeshPass::Evict() {
     }
 }
 
+const std::shared_ptr<Mesh>& MeshPass::Detail(const MeshFilter& filter, const Matrix4x4& model, float depth,
+                                              const ViewSetup& view) {
+    const auto& coarser = filter.coarser();
+    if (coarser.empty() || view.pixelsPerUnit <= 0.0f)
+        return filter.sharedMesh();
+    // The mesh's largest scale, and its nearest point's depth: what shows its stray the largest.
+    const glm::mat3 m(model);
+    const float scale = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+    const float nearest = depth - glm::length(filter.sharedMesh()->bounds.extents) * scale;
+    if (nearest <= 1e-3f)
+        return filter.sharedMesh();
+    const float pixelsPerStray = scale * view.pixelsPerUnit / nearest;
+    const std::shared_ptr<Mesh>* chosen = &filter.sharedMesh();
+    for (const MeshFilter::Coarser& version : coarser) {
+        if (!version.mesh || version.deviation * pixelsPerStray > kMaxStrayPixels)
+            break;
+        chosen = &version.mesh;
+    }
+    return *chosen;
+}
+
 bool MeshPass::SameDraw(const Item& a, const Item& b) {
     return a.mesh == b.mesh && a.first == b.first && a.count == b.count && a.front == b.front;
 }
@@ -254,12 +277,13 @@ void MeshPass::Collect(const ViewSetup& view, const Lighting& lighting, FrameSta
         MeshFilter* filter = renderer->meshFilter();
         if (!filter || !filter->sharedMesh())
             continue;
-        const GpuMesh* gpu = Prepare(filter->sharedMesh());
+        const Matrix4x4 model = object->transform()->localToWorldMatrix();
+        const Mesh& shared = *filter->sharedMesh();
+        const Vector3 centre = Vector3(model * Vector4(shared.bounds.center, 1.0f));
+        const float depth = glm::dot(centre - view.cameraPosition, view.cameraForward);
+        const GpuMesh* gpu = Prepare(Detail(*filter, model, depth, view));
         if (!gpu)
             continue;
-        const Matrix4x4 model = object->transform()->localToWorldMatrix();
-        const Vector3 centre = Vector3(model * Vector4(filter->sharedMesh()->bounds.center, 1.0f));
-        const float depth = glm::dot(centre - view.cameraPosition, view.cameraForward);
         const auto& slots = renderer->sharedMaterials();
         auto slot = [&slots](std::size_t i) {
             const Material* m = slots.empty() ? nullptr : slots[std::min(i, slots.size() - 1)].get();

@@ -22,6 +22,7 @@
 
 namespace engine {
 class Mesh;
+class MeshFilter;
 class Material;
 } // namespace engine
 
@@ -36,6 +37,9 @@ struct ViewSetup {
     Vector3 cameraRight{1, 0, 0};
     Vector3 cameraUp{0, 1, 0};
     int cullingMask = ~0;
+    // Pixels one world unit spans at one unit of depth in front of the camera; 0 draws every
+    // mesh at its finest (coarser versions are chosen by their size on screen).
+    float pixelsPerUnit = 0.0f;
 };
 
 struct Lighting {
@@ -97,6 +101,9 @@ private:
     };
 
     static bool FrontIsCounterClockwise(const ViewSetup& view);
+    // The filter's mesh or the coarsest version of it that looks the same at this size on screen.
+    static const std::shared_ptr<Mesh>& Detail(const MeshFilter& filter, const Matrix4x4& model, float depth,
+                                               const ViewSetup& view);
     GpuMesh* Prepare(const std::shared_ptr<Mesh>& mesh);
     void Upload(const Mesh& mesh, GpuMesh& gpu);
     void Evict();

@@ -131,7 +131,8 @@ void Renderer::Draw(int width, int height) {
             glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        const ViewSetup view = ViewFor(*cameras_[i]);
+        ViewSetup view = ViewFor(*cameras_[i]);
+        view.pixelsPerUnit = cameras_[i]->projectionMatrix()[1][1] * static_cast<float>(height) * 0.5f;
         meshes_.Collect(view, lighting, stats_);
         meshes_.DrawOpaque(stats_);
         meshes_.DrawBlended(stats_);

@@ -9,6 +9,7 @@
 #include "tests/engine/backend/sdl/ScreenFixture.h"
 
 #include <GLES3/gl3.h>
+#include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
@@ -134,6 +135,32 @@ TEST_F(Meshes, CopiesOfOneMeshAreDrawnTogetherEachInItsPlaceAndColour) {
         else
             EXPECT_GT(p[0], p[2] + 60) << "red";
     }
+}
+
+// A mesh with a coarser version takes it where its stray shows under half a pixel, and keeps
+// its finest where it would show more: near, or grown.
+TEST_F(Meshes, AMeshSmallOnScreenIsDrawnInItsCoarserVersion) {
+    auto fine = Primitives::Sphere(0.3f, 48, 30), coarse = Primitives::Sphere(0.3f, 24, 15);
+    const float stray = 0.3f * (std::cos(Mathf::PI / 48) - std::cos(Mathf::PI / 24));
+    GameObject* ball = Solid(fine, {Material::Create("white")});
+    ball->GetComponent<MeshFilter>()->SetCoarser({{coarse, stray}});
+    gles3::ViewSetup view = View();
+    // The 60-degree view of a 320-pixel-high window.
+    view.pixelsPerUnit = static_cast<float>(screen.drawableHeight()) * 0.5f / std::tan(glm::radians(30.0f));
+    gles3::Renderer& r = *screen.renderer();
+    const auto triangles = [&] {
+        screen.Draw();
+        gles3::FrameStats stats;
+        r.meshes().Draw(view, r.lighting, stats);
+        return static_cast<std::size_t>(stats.triangles);
+    };
+    // About 2.7 units away, 117 pixels a unit: the coarse one strays by 0.25 pixels.
+    EXPECT_EQ(triangles(), coarse->indexCount() / 3);
+    ball->transform()->SetLocalScale({3, 3, 3});
+    EXPECT_EQ(triangles(), fine->indexCount() / 3) << "grown threefold, it would stray by 1.2 pixels";
+    view.pixelsPerUnit = 0;
+    ball->transform()->SetLocalScale({1, 1, 1});
+    EXPECT_EQ(triangles(), fine->indexCount() / 3) << "a view that does not say its pixels: the finest";
 }
 
 TEST_F(Meshes, AMeshIsUploadedOncePerVersionAndSharedBetweenRenderers) {
