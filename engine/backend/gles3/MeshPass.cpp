@@ -22,6 +22,10 @@ namespace {
 constexpr std::size_t kVertexBytes = 28; // position, normal (floats), colour (bytes)
 constexpr std::uint64_t kEvictEvery = 300;
 constexpr int kCopiesPerDraw = shaders::kMeshInstances;
+// A merged draw's vertex: position, normal (floats), colour (bytes), its copy's slot (a float).
+constexpr std::size_t kMergedVertexBytes = 32;
+// Merged draws kept at most; a run not drawn for kEvictEvery frames goes.
+constexpr std::size_t kMergedKept = 64;
 // How far a coarser version of a mesh may stray on screen from the finest one.
 constexpr float kMaxStrayPixels = 0.5f;
 constexpr int kVectorsPerCopy = shaders::kMeshInstanceVectors;
@@ -90,6 +94,9 @@ void MeshPass::Release() {
         glDeleteBuffers(1, &gpu.ibo);
     }
     cache_.clear();
+    for (MergedDraw& draw : merged_)
+        ReleaseMerged(draw);
+    merged_.clear();
     program_.Release();
 }
 
@@ -179,7 +186,25 @@ MeshPass::GpuMesh* MeshPass::Prepare(const std::shared_ptr<Mesh>& mesh) {
     return gpu.valid ? &gpu : nullptr;
 }
 
+void MeshPass::ReleaseMerged(MergedDraw& draw) {
+    if (draw.vao)
+        glDeleteVertexArrays(1, &draw.vao);
+    if (draw.vbo)
+        glDeleteBuffers(1, &draw.vbo);
+    if (draw.ibo)
+        glDeleteBuffers(1, &draw.ibo);
+    draw.vao = draw.vbo = draw.ibo = 0;
+}
+
 void MeshPass::Evict() {
+    for (auto it = merged_.begin(); it != merged_.end();) {
+        if (it->lastFrame + kEvictEvery < frame_) {
+            ReleaseMerged(*it);
+            it = merged_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.owner.expired()) {
             glDeleteVertexArrays(1, &it->second.vao);
@@ -190,6 +215,80 @@ void MeshPass::Evict() {
             ++it;
         }
     }
+}
+
+const MeshPass::MergedDraw* MeshPass::Merged(const Item* items, std::size_t count) {
+    partsScratch_.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        partsScratch_.push_back(
+            {items[i].mesh->order, items[i].mesh->version, items[i].first, items[i].count});
+    for (MergedDraw& draw : merged_)
+        if (draw.parts == partsScratch_) {
+            draw.lastFrame = frame_;
+            return &draw;
+        }
+    // A new run of parts: its triangles, each part's vertices once, tagged with its slot.
+    vertexScratch_.clear();
+    indexScratch_.clear();
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        const Item& item = items[slot];
+        const std::shared_ptr<const Mesh> mesh = item.mesh->owner.lock();
+        if (!mesh)
+            return nullptr;
+        remapScratch_.assign(mesh->vertices.size(), -1);
+        const bool colours = !mesh->colors.empty();
+        const float slotValue = static_cast<float>(slot);
+        // The item's range runs through the sub-meshes' indices laid end to end.
+        std::uint32_t at = 0;
+        for (const auto& sub : mesh->subMeshes) {
+            for (const std::uint32_t index : sub) {
+                if (at >= item.first && at < item.first + item.count) {
+                    std::int32_t& to = remapScratch_[index];
+                    if (to < 0) {
+                        to = static_cast<std::int32_t>(vertexScratch_.size() / kMergedVertexBytes);
+                        const std::size_t v = vertexScratch_.size();
+                        vertexScratch_.resize(v + kMergedVertexBytes);
+                        unsigned char* out = &vertexScratch_[v];
+                        std::memcpy(out, &mesh->vertices[index], 12);
+                        std::memcpy(out + 12, &mesh->normals[index], 12);
+                        const Color c = colours ? mesh->colors[index] : Color::white();
+                        const std::uint8_t rgba[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+                        std::memcpy(out + 24, rgba, 4);
+                        std::memcpy(out + 28, &slotValue, 4);
+                    }
+                    indexScratch_.push_back(static_cast<std::uint32_t>(to));
+                }
+                ++at;
+            }
+        }
+    }
+    if (merged_.size() >= kMergedKept) {
+        // The one drawn longest ago makes room.
+        auto oldest =
+            std::min_element(merged_.begin(), merged_.end(), [](const MergedDraw& a, const MergedDraw& b) {
+                return a.lastFrame < b.lastFrame;
+            });
+        ReleaseMerged(*oldest);
+        merged_.erase(oldest);
+    }
+    MergedDraw& draw = merged_.emplace_back();
+    draw.parts = partsScratch_;
+    draw.lastFrame = frame_;
+    draw.indexCount = static_cast<std::uint32_t>(indexScratch_.size());
+    glGenVertexArrays(1, &draw.vao);
+    glGenBuffers(1, &draw.vbo);
+    glGenBuffers(1, &draw.ibo);
+    glBindVertexArray(draw.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, draw.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, draw.ibo);
+    SetVertexLayout(kMergedVertexBytes, {{3, 0}, {3, 12}, {4, 24, true}, {1, 28}});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch_.size()), vertexScratch_.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indexScratch_.size() * sizeof(std::uint32_t)), indexScratch_.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return &draw;
 }
 
 const std::shared_ptr<Mesh>& MeshPass::Detail(const MeshFilter& filter, const Matrix4x4& model, float depth,
@@ -217,17 +316,34 @@ bool MeshPass::SameDraw(const Item& a, const Item& b) {
     return a.mesh == b.mesh && a.first == b.first && a.count == b.count && a.front == b.front;
 }
 
-void MeshPass::DrawItems(const std::vector<Item>& items, FrameStats& stats) {
+void MeshPass::DrawItems(const std::vector<Item>& items, bool merge, FrameStats& stats) {
     static_assert(sizeof(Instance) == kVectorsPerCopy * 4 * sizeof(float));
-    const GpuMesh* bound = nullptr;
+    unsigned bound = 0;
     std::int8_t front = 0; // culling is off when a pass starts
     for (std::size_t i = 0; i < items.size();) {
         const Item& item = items[i];
+        // Copies of one sub-mesh; when merging, whatever follows with the same culling.
+        std::size_t end = i;
+        while (end < items.size() && end - i < static_cast<std::size_t>(kCopiesPerDraw) &&
+               (merge ? items[end].front == item.front : SameDraw(items[end], item)))
+            ++end;
+        bool same = true;
+        for (std::size_t k = i + 1; same && k < end; ++k)
+            same = SameDraw(items[k], item);
+        const MergedDraw* merged = nullptr;
+        if (!same && !(merged = Merged(&items[i], end - i))) {
+            // Its mesh went meanwhile: the copies of the first sub-mesh alone.
+            end = i + 1;
+            while (end < items.size() && end - i < static_cast<std::size_t>(kCopiesPerDraw) &&
+                   SameDraw(items[end], item))
+                ++end;
+        }
         batch_.clear();
-        for (; i < items.size() && batch_.size() < static_cast<std::size_t>(kCopiesPerDraw) &&
-               SameDraw(items[i], item);
-             ++i)
-            batch_.push_back(items[i].instance);
+        std::int64_t triangles = 0;
+        for (std::size_t k = i; k < end; ++k) {
+            batch_.push_back(items[k].instance);
+            triangles += items[k].count / 3;
+        }
         if (item.front != front) {
             if (item.front == 0)
                 glDisable(GL_CULL_FACE);
@@ -237,17 +353,22 @@ void MeshPass::DrawItems(const std::vector<Item>& items, FrameStats& stats) {
                 glEnable(GL_CULL_FACE);
             front = item.front;
         }
-        if (item.mesh != bound) {
-            bound = item.mesh;
-            glBindVertexArray(bound->vao);
+        const unsigned vao = merged ? merged->vao : item.mesh->vao;
+        if (vao != bound) {
+            bound = vao;
+            glBindVertexArray(vao);
         }
         const auto copies = static_cast<GLsizei>(batch_.size());
         glUniform4fv(uInstances_, copies * kVectorsPerCopy, &batch_[0].model[0][0]);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.count), GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.first) * 4u),
-                                copies);
+        if (merged)
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(merged->indexCount), GL_UNSIGNED_INT, nullptr);
+        else
+            glDrawElementsInstanced(
+                GL_TRIANGLES, static_cast<GLsizei>(item.count), GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.first) * 4u), copies);
         ++stats.drawCalls;
-        stats.triangles += static_cast<int>(item.count / 3) * copies;
+        stats.triangles += static_cast<int>(triangles);
+        i = end;
     }
     if (front != 0) {
         glDisable(GL_CULL_FACE);
@@ -374,7 +495,7 @@ void MeshPass::DrawOpaque(FrameStats& stats) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    DrawItems(opaque_, stats);
+    DrawItems(opaque_, true, stats);
     glBindVertexArray(0);
 }
 
@@ -387,9 +508,9 @@ void MeshPass::DrawBlended(FrameStats& stats) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawItems(blended_, stats);
+    DrawItems(blended_, false, stats);
     glBlendFunc(GL_ONE, GL_ONE);
-    DrawItems(additive_, stats);
+    DrawItems(additive_, true, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

@@ -100,6 +100,21 @@ private:
         Instance instance;
     };
 
+    // Sub-meshes of different meshes drawn in one call: their triangles copied into buffers of
+    // their own, each vertex with the slot of its copy in the draw's uniform array. Made once
+    // for a run of parts and kept while that run is drawn.
+    struct MergedDraw {
+        struct Part {
+            std::uint64_t mesh, version; // the mesh's order of first sight and its version
+            std::uint32_t first, count;
+            bool operator==(const Part&) const = default;
+        };
+        std::vector<Part> parts;
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        std::uint32_t indexCount = 0;
+        std::uint64_t lastFrame = 0;
+    };
+
     static bool FrontIsCounterClockwise(const ViewSetup& view);
     // The filter's mesh or the coarsest version of it that looks the same at this size on screen.
     static const std::shared_ptr<Mesh>& Detail(const MeshFilter& filter, const Matrix4x4& model, float depth,
@@ -107,7 +122,12 @@ private:
     GpuMesh* Prepare(const std::shared_ptr<Mesh>& mesh);
     void Upload(const Mesh& mesh, GpuMesh& gpu);
     void Evict();
-    void DrawItems(const std::vector<Item>& items, FrameStats& stats);
+    // Draws the items in their order: copies of one sub-mesh together (instanced) and, with
+    // `merge`, runs of different ones together (MergedDraw), each call up to the copies the
+    // shader takes.
+    void DrawItems(const std::vector<Item>& items, bool merge, FrameStats& stats);
+    const MergedDraw* Merged(const Item* items, std::size_t count);
+    void ReleaseMerged(MergedDraw& draw);
     static void Look(const Material& material, Instance& instance);
     static bool SameLook(const Instance& a, const Instance& b);
     static bool SameDraw(const Item& a, const Item& b);
@@ -119,6 +139,9 @@ private:
     std::unordered_map<const Mesh*, GpuMesh> cache_;
     std::vector<Item> opaque_, blended_, additive_;
     std::vector<Instance> batch_; // the copies of one draw
+    std::vector<MergedDraw> merged_;
+    std::vector<MergedDraw::Part> partsScratch_;
+    std::vector<std::int32_t> remapScratch_;
     MeshClosure closure_;
     // Whether a triangle wound by the mesh contract towards the eye is counter-clockwise in
     // window space under this view (mirrored models turn it round).

@@ -44,9 +44,10 @@ void main() { fragColor = vColor; }
 // adds a share of the surface's colour. A finish of (0, 0) lights a surface exactly as the matte
 // light alone.
 //
-// One draw holds up to kMeshInstances copies of a sub-mesh, each with its own placement and
-// look: kMeshInstanceVectors vectors per copy in uInstances, read by gl_InstanceID (see
-// MeshPass::Instance). 24 copies and the other uniforms take 228 of the 256 vectors every
+// One draw holds up to kMeshInstances copies, each with its own placement and look:
+// kMeshInstanceVectors vectors per copy in uInstances (see MeshPass::Instance), read by
+// gl_InstanceID where the copies are of one sub-mesh, by the vertex's slot where they are of
+// several meshes laid in one buffer. 24 copies and the other uniforms take 228 of the 256 vectors every
 // OpenGL ES 3 device gives a vertex shader.
 inline constexpr int kMeshInstances = 24;
 inline constexpr int kMeshInstanceVectors = 9;
@@ -54,6 +55,8 @@ inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+// In a draw of several meshes, the copy a vertex belongs to (0 in a mesh's own buffers).
+layout(location = 3) in float aSlot;
 // Per copy: the model matrix's four columns, the normal matrix's three (w: metallic, glow, 0),
 // the colour and the emission.
 uniform vec4 uInstances[24 * 9];
@@ -68,7 +71,7 @@ uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 out vec4 vColor;
 void main() {
-    int at = gl_InstanceID * 9;
+    int at = (gl_InstanceID + int(aSlot)) * 9;
     mat4 model = mat4(uInstances[at], uInstances[at + 1], uInstances[at + 2], uInstances[at + 3]);
     vec4 n0 = uInstances[at + 4], n1 = uInstances[at + 5], n2 = uInstances[at + 6];
     vec2 finish = vec2(n0.w, n1.w);

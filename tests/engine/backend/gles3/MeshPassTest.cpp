@@ -87,7 +87,7 @@ TEST_F(Meshes, EachSubMeshTakesItsSlotAndTheLastSlotServesTheRest) {
                  Material::Create("blue", Color(0.1f, 0.1f, 0.9f))});
     const auto stats = DrawMeshes();
     EXPECT_EQ(stats.meshes, 3);
-    EXPECT_EQ(stats.drawCalls, 2) << "the last two sub-meshes follow each other in one look: one draw";
+    EXPECT_EQ(stats.drawCalls, 1) << "a renderer's sub-meshes in one draw, each in its own slot's material";
     const auto pixels = Pixels();
     const int w = screen.drawableWidth(), h = screen.drawableHeight();
     // The camera looks along +z with +y up and x to the right.
@@ -100,41 +100,72 @@ TEST_F(Meshes, EachSubMeshTakesItsSlotAndTheLastSlotServesTheRest) {
     EXPECT_GT(top[2], top[1] + 60) << "the last slot serves the third sub-mesh";
 }
 
-// Copies of one mesh go in as few draws as the shader takes copies, each in its own place and
-// its own colour: more copies than one draw holds, in two colours, and a third look on one.
-TEST_F(Meshes, CopiesOfOneMeshAreDrawnTogetherEachInItsPlaceAndColour) {
-    auto cube = Primitives::Cube({0.2f, 0.2f, 0.2f});
+// Solids go in as few draws as the shader takes copies, each in its own place and its own
+// colour: more than one draw holds, in two colours and a third look on one; copies of one mesh
+// (instanced), and as many meshes as solids, laid in one buffer.
+TEST_F(Meshes, SolidsAreDrawnTogetherEachInItsPlaceAndColour) {
     const Color red{0.9f, 0.1f, 0.1f}, blue{0.1f, 0.1f, 0.9f};
     constexpr int kColumns = 5, kRows = 6;
-    std::vector<Vector3> at;
-    for (int y = 0; y < kRows; ++y)
-        for (int x = 0; x < kColumns; ++x) {
-            at.push_back({-0.6f + 0.3f * static_cast<float>(x), -0.75f + 0.3f * static_cast<float>(y), 0});
-            const int i = static_cast<int>(at.size()) - 1;
-            auto material = Material::Create("copy", i % 2 ? blue : red);
+    for (const bool oneMesh : {true, false}) {
+        SCOPED_TRACE(oneMesh ? "copies of one mesh" : "a mesh each");
+        Engine::Reset();
+        auto cube = Primitives::Cube({0.2f, 0.2f, 0.2f});
+        std::vector<Vector3> at;
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < kColumns; ++x) {
+                at.push_back(
+                    {-0.6f + 0.3f * static_cast<float>(x), -0.75f + 0.3f * static_cast<float>(y), 0});
+                const int i = static_cast<int>(at.size()) - 1;
+                auto material = Material::Create("solid", i % 2 ? blue : red);
+                if (i == 7)
+                    material->emission = Color(0, 0.8f, 0);
+                Solid(oneMesh ? cube : Primitives::Cube({0.2f, 0.2f, 0.2f}), {material})
+                    ->transform()
+                    ->SetLocalPosition(at.back());
+            }
+        const auto stats = DrawMeshes();
+        EXPECT_EQ(stats.meshes, kColumns * kRows);
+        EXPECT_EQ(stats.drawCalls, 2) << "30 solids, 24 a draw";
+        EXPECT_EQ(stats.triangles, 12 * kColumns * kRows);
+        const auto pixels = Pixels();
+        const int w = screen.drawableWidth(), h = screen.drawableHeight();
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Vector4 clip = View().viewProjection * Vector4(at[i], 1);
+            const int x = static_cast<int>((clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(w));
+            const int y = static_cast<int>((1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(h));
+            const auto p = PixelAt(pixels, x, y);
             if (i == 7)
-                material->emission = Color(0, 0.8f, 0);
-            Solid(cube, {material})->transform()->SetLocalPosition(at.back());
+                EXPECT_GT(p[1], 150) << "the one with a green glow";
+            else if (i % 2)
+                EXPECT_GT(p[2], p[0] + 60) << "blue";
+            else
+                EXPECT_GT(p[0], p[2] + 60) << "red";
         }
-    const auto stats = DrawMeshes();
-    EXPECT_EQ(stats.meshes, kColumns * kRows);
-    EXPECT_EQ(stats.drawCalls, 2) << "30 copies, 24 a draw";
-    EXPECT_EQ(stats.triangles, 12 * kColumns * kRows);
-    const auto pixels = Pixels();
-    const int w = screen.drawableWidth(), h = screen.drawableHeight();
-    for (std::size_t i = 0; i < at.size(); ++i) {
-        SCOPED_TRACE(i);
-        const Vector4 clip = View().viewProjection * Vector4(at[i], 1);
-        const int x = static_cast<int>((clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(w));
-        const int y = static_cast<int>((1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(h));
-        const auto p = PixelAt(pixels, x, y);
-        if (i == 7)
-            EXPECT_GT(p[1], 150) << "the one with a green glow";
-        else if (i % 2)
-            EXPECT_GT(p[2], p[0] + 60) << "blue";
-        else
-            EXPECT_GT(p[0], p[2] + 60) << "red";
     }
+}
+
+// A draw of several meshes holds copies of their triangles: an edit of one of them is drawn.
+TEST_F(Meshes, AnEditOfAMeshIsDrawnWhereItIsDrawnWithOthers) {
+    auto left = Primitives::Cube({0.3f, 0.3f, 0.3f}), right = Primitives::Cube({0.3f, 0.3f, 0.3f});
+    auto red = Material::Create("red", Color(0.9f, 0.1f, 0.1f));
+    Solid(left, {red})->transform()->SetLocalPosition({-0.4f, 0, 0});
+    Solid(right, {red})->transform()->SetLocalPosition({0.4f, 0, 0});
+    const auto redAt = [&](float x) {
+        const Vector4 clip = View().viewProjection * Vector4(x, 0, 0, 1);
+        const int w = screen.drawableWidth(), h = screen.drawableHeight();
+        const auto p = PixelAt(
+            Pixels(), static_cast<int>((clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(w)), h / 2);
+        return p[0] > p[2] + 60;
+    };
+    EXPECT_EQ(DrawMeshes().drawCalls, 1);
+    EXPECT_TRUE(redAt(-0.4f));
+    for (Vector3& v : left->vertices)
+        v.y += 5.0f; // out of the view
+    left->MarkModified();
+    EXPECT_EQ(DrawMeshes().drawCalls, 1);
+    EXPECT_FALSE(redAt(-0.4f)) << "the left cube moved away";
+    EXPECT_TRUE(redAt(0.4f));
 }
 
 // A mesh with a coarser version takes it where its stray shows under half a pixel, and keeps
