@@ -17,6 +17,15 @@ float IncomeLabel::Evaluate(const std::vector<engine::Vector2>& curve, float t) 
     return curve.back().y;
 }
 
+float IncomeLabel::Drift(float t) const {
+    return static_cast<float>(engine::Screen::width) * 0.025f * Evaluate(_xPositionCurve, t);
+}
+
+float IncomeLabel::Progress() const {
+    const engine::Animator* animator = _myAnimator.Get();
+    return animator ? animator->GetCurrentAnimatorStateInfo(0).normalizedTime : 0.0f;
+}
+
 void IncomeLabel::Awake() {
     _myAnimator = GetComponent<engine::Animator>();
 }
@@ -28,11 +37,8 @@ void IncomeLabel::OnEnable() {
 
 engine::Routine IncomeLabel::MoveRoutine() {
     while (true) {
-        engine::Animator* animator = _myAnimator.Get();
-        const float t = animator ? animator->GetCurrentAnimatorStateInfo(0).normalizedTime : 0.0f;
-        const float x = _startPosition.x +
-                        static_cast<float>(engine::Screen::width) * 0.025f * Evaluate(_xPositionCurve, t);
-        transform()->SetPosition({x, transform()->position().y, 0.0f});
+        const float t = Progress();
+        transform()->SetPosition({_startPosition.x + Drift(t), transform()->position().y, 0.0f});
         co_await engine::NextFrame();
         if (t > 1.0f)
             co_return;

@@ -19,6 +19,10 @@ public:
     std::vector<engine::Vector2> _xPositionCurve;
 
     static float Evaluate(const std::vector<engine::Vector2>& curve, float t);
+    // How far sideways (pixels) the label stands from where it was shown, at this progress.
+    float Drift(float t) const;
+    // Its animation's progress now: 0 as it is shown, 1 at its end.
+    float Progress() const;
 
     void Awake() override;
     void OnEnable() override;

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/interface/FitToText.h"
+#include "game/interface/IncomeLabel.h"
 #include "game/interface/KeepOnScreen.h"
 
 #include <algorithm>
@@ -66,9 +67,36 @@ engine::Rect LabelPlacement::ChipRect() const {
     return chip ? KeepOnScreen::FullSizeRect(*chip) : engine::Rect{};
 }
 
+engine::Rect LabelPlacement::DrawnRect() const {
+    const engine::Rect chip = ChipRect();
+    const float width = static_cast<float>(engine::Screen::width);
+    return Moved(chip, {KeepOnScreen::Shift(chip.xMin(), chip.xMax(), width, width * _screenMargin), 0.0f});
+}
+
 float LabelPlacement::Opacity() const {
     const engine::Text* text = _text.Get();
     return text ? std::clamp(text->color.a, 0.0f, 1.0f) : 1.0f;
+}
+
+std::pair<float, float> LabelPlacement::DriftApart(const LabelPlacement& other) const {
+    const IncomeLabel* mine = _drift.Get();
+    const IncomeLabel* theirs = other._drift.Get();
+    if (!mine && !theirs)
+        return {0.0f, 0.0f};
+    const float from = theirs ? std::clamp(theirs->Progress(), 0.0f, 1.0f) : 0.0f;
+    const float theirsNow = theirs ? theirs->Drift(from) : 0.0f;
+    const float mineNow = mine ? mine->Drift(0.0f) : 0.0f;
+    // Both climb at one pace: this one's progress runs from 0 as the other's runs from `from`.
+    constexpr int kSteps = 24;
+    float least = 0.0f, most = 0.0f;
+    for (int i = 1; i <= kSteps; ++i) {
+        const float t = (1.0f - from) * static_cast<float>(i) / kSteps;
+        const float apart =
+            (mine ? mine->Drift(t) - mineNow : 0.0f) - (theirs ? theirs->Drift(from + t) - theirsNow : 0.0f);
+        least = std::min(least, apart);
+        most = std::max(most, apart);
+    }
+    return {least, most};
 }
 
 void LabelPlacement::Place(std::span<const LabelPlacement* const> others, float bandTop, float bandBottom) {
@@ -87,10 +115,17 @@ void LabelPlacement::Place(std::span<const LabelPlacement* const> others, float 
     if (home.width <= 0.0f || home.height <= 0.0f || scale <= 0.0f)
         return;
     const engine::Vector2 step{home.width + _gap.x * scale, home.height + _gap.y * scale};
-    const engine::Vector2 margin = _gap * (0.5f * scale);
+    const engine::Vector2 margin = _gap * scale;
     const float width = static_cast<float>(engine::Screen::width);
     const float outwards = home.center().x >= width * 0.5f ? 1.0f : -1.0f;
     const float highest = bandTop + _clearance * home.height, lowest = bandBottom - home.height;
+
+    _others.clear();
+    for (const LabelPlacement* other : others)
+        if (other && other != this) {
+            const auto [least, most] = DriftApart(*other);
+            _others.push_back({other->DrawnRect(), least, most, std::max(other->Opacity(), 0.05f)});
+        }
 
     engine::Vector2 best{0, 0};
     float bestBuried = std::numeric_limits<float>::infinity();
@@ -107,12 +142,14 @@ void LabelPlacement::Place(std::span<const LabelPlacement* const> others, float 
         // that): it is weighed where it will stand, and keeps only its place among the others.
         const float in = KeepOnScreen::Shift(at.x, at.xMax(), width, width * _screenMargin);
         const engine::Rect chip = Moved(home, {offset.x + in, offset.y});
-        const engine::Rect kept{chip.x - margin.x, chip.y - margin.y, chip.width + 2.0f * margin.x,
-                                chip.height + 2.0f * margin.y};
         float buried = 0.0f;
-        for (const LabelPlacement* other : others)
-            if (other && other != this)
-                buried += Overlap(kept, other->ChipRect()) * std::max(other->Opacity(), 0.05f);
+        for (const Other& other : _others) {
+            // The room this chip sweeps beside the other as the two drift, and the gap around it.
+            const engine::Rect swept{chip.x + other.apartLeast - margin.x, chip.y - margin.y,
+                                     chip.width + other.apartMost - other.apartLeast + 2.0f * margin.x,
+                                     chip.height + 2.0f * margin.y};
+            buried += Overlap(swept, other.drawn) * other.weight;
+        }
         if (buried < bestBuried) {
             bestBuried = buried;
             best = offset;

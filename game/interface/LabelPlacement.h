@@ -12,6 +12,9 @@
 // fades out over the last `_fadeRoom` chip heights before that edge, so that no label is drawn
 // over the counters.
 //
+// A label of income also drifts sideways (IncomeLabel), each by its own progress: a place is
+// free only if it stays clear of every chip as the two drift over the rest of the other's way.
+//
 // The chip hangs under `_slot`, a plain transform of the label that takes the place chosen; the
 // label's animation poses the chip under it. The fade scales the opacity the animation gives the
 // chip and its text in this frame, so it runs after the animation (a late update).
@@ -22,6 +25,8 @@
 
 #include <limits>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Image;
@@ -29,6 +34,7 @@ class RectTransform;
 class Text;
 class Transform;
 } // namespace engine
+class IncomeLabel;
 
 class LabelPlacement : public engine::Component {
 public:
@@ -36,6 +42,8 @@ public:
     engine::Ref<engine::RectTransform> _chip;
     engine::Ref<engine::Image> _chipImage;
     engine::Ref<engine::Text> _text;
+    // The drift sideways of a label of income; none on other labels.
+    engine::Ref<IncomeLabel> _drift;
     // Canvas units kept free between two chips, across and up.
     engine::Vector2 _gap{0, 0};
     // In chip heights: how far under the band's top a chip starts at the highest, and over how
@@ -50,6 +58,9 @@ public:
     void Place(std::span<const LabelPlacement* const> others, float bandTop, float bandBottom);
     // The chip's rect on screen at its full size (pixels, from the top left), where it stands now.
     engine::Rect ChipRect() const;
+    // The same where it is drawn in this frame: until the late update, which brings a chip in
+    // from the screen's sides (KeepOnScreen), the label stands where its drift took it.
+    engine::Rect DrawnRect() const;
     // How opaque the chip's text is now, 0 to 1.
     float Opacity() const;
 
@@ -57,5 +68,16 @@ public:
     void LateUpdate() override;
 
 private:
+    // How far sideways this label, from its start, and `other`, from where it stands now, move
+    // apart (at least, at most: pixels) over the rest of the other's way.
+    std::pair<float, float> DriftApart(const LabelPlacement& other) const;
+
     float _bandTop = -std::numeric_limits<float>::infinity();
+    // The others as a label being placed weighs them: where they are drawn, how their drift
+    // moves them from this one, how much burying them counts.
+    struct Other {
+        engine::Rect drawn;
+        float apartLeast, apartMost, weight;
+    };
+    std::vector<Other> _others;
 };

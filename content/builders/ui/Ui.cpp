@@ -62,7 +62,9 @@ engine::Text* BuildFloatingLabel(engine::GameObject& root, const FloatingLabelCo
 void BuildIncomeLabel(engine::GameObject& root) {
     const InterfaceContent& c = Content();
     BuildFloatingLabel(root, c.incomeLabel, "+$0");
-    root.AddComponent<IncomeLabel>()->_xPositionCurve = c.xPositionCurve;
+    auto* label = root.AddComponent<IncomeLabel>();
+    label->_xPositionCurve = c.xPositionCurve;
+    root.GetComponent<LabelPlacement>()->_drift = label;
 }
 
 void BuildLevelUpLabel(engine::GameObject& root) {

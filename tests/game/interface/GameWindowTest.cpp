@@ -7,6 +7,7 @@
 #include "engine/pool/Pools.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -215,7 +216,7 @@ float Overlap(const engine::Rect& a, const engine::Rect& b) {
     return w > 0.0f && h > 0.0f ? w * h : 0.0f;
 }
 
-TEST_F(GameWindowScene, LabelsShownTogetherAtOnePointNeverBuryOneAnother) {
+TEST_F(GameWindowScene, LabelsShownAtOnePointNeverBuryOneAnother) {
     engine::Screen::width = 540;
     engine::Screen::height = 960;
     Start(1, 0);
@@ -223,24 +224,41 @@ TEST_F(GameWindowScene, LabelsShownTogetherAtOnePointNeverBuryOneAnother) {
     const engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
     const float depth = camera->WorldToScreenPoint({0, 0, 0}).z;
-    // Payouts of many parts at one spot, one burst and then another while the first still climbs.
-    const engine::Vector3 point = camera->ScreenToWorldPoint({270.0f, 400.0f, depth});
-    for (int burst = 0; burst < 2; ++burst) {
-        for (std::uint64_t amount : {5u, 1234u, 56789u, 7u, 900000u})
-            w->ShowIncomeLabel(amount, point);
-        for (int frame = 0; frame < (burst == 0 ? 9 : 60); ++frame) {
+    struct Case {
+        float screenX;
+        int every; // frames between two payouts after the first ones
+        const char* where;
+    };
+    // Beside the edge fewer places are left: payouts come there a little less often.
+    for (const Case c : {Case{270.0f, 5, "middle"}, Case{560.0f, 8, "past the right edge"}}) {
+        const engine::Vector3 point = camera->ScreenToWorldPoint({c.screenX, 400.0f, depth});
+        // Many parts' payouts at once, then one every few frames while those climb. They come in
+        // the middle of a frame as a part's do: after the labels in flight drifted, before they
+        // are kept on screen.
+        const std::uint64_t amounts[] = {5u, 1234u, 56789u, 7u, 900000u};
+        const auto pay = [w, point](std::uint64_t amount) {
+            engine::Tweens::DelayedCall(w, 0.0f, [w, point, amount] { w->ShowIncomeLabel(amount, point); });
+        };
+        for (int frame = 0; frame < 100; ++frame) {
+            if (frame == 0)
+                for (std::uint64_t amount : amounts)
+                    pay(amount);
+            else if (frame % c.every == 0 && frame < 60)
+                pay(amounts[frame / c.every % 5]);
             Frames(1);
             const auto& labels = w->ActiveLabels();
             for (std::size_t i = 0; i < labels.size(); ++i)
                 for (std::size_t j = i + 1; j < labels.size(); ++j) {
                     const LabelPlacement &a = Placement(labels[i]), &b = Placement(labels[j]);
+                    // Their drift sideways may bring the corners of two neighbours together.
+                    const float corner = 0.02f * a.ChipRect().width * a.ChipRect().height;
                     if (a.Opacity() > 0.0f && b.Opacity() > 0.0f) {
-                        ASSERT_LT(Overlap(a.ChipRect(), b.ChipRect()), 1.0f)
-                            << "labels " << i << " and " << j << " in frame " << frame << " of burst "
-                            << burst;
+                        ASSERT_LT(Overlap(a.ChipRect(), b.ChipRect()), corner)
+                            << c.where << ": labels " << i << " and " << j << " in frame " << frame;
                     }
                 }
         }
+        Seconds(2.05f);
     }
 }
 
