@@ -89,13 +89,11 @@ bool MeshPass::Init(std::string& error) {
 
 void MeshPass::Release() {
     for (auto& [mesh, gpu] : cache_) {
-        glDeleteVertexArrays(1, &gpu.vao);
-        glDeleteBuffers(1, &gpu.vbo);
-        glDeleteBuffers(1, &gpu.ibo);
+        gpu.buffers.Release();
     }
     cache_.clear();
     for (MergedDraw& draw : merged_)
-        ReleaseMerged(draw);
+        draw.buffers.Release();
     merged_.clear();
     program_.Release();
 }
@@ -127,17 +125,12 @@ void MeshPass::Upload(const Mesh& mesh, GpuMesh& gpu) {
         indexScratch_.insert(indexScratch_.end(), sub.begin(), sub.end());
     }
 
-    if (!gpu.vao) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vbo);
-        glGenBuffers(1, &gpu.ibo);
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    if (!gpu.buffers.vao) {
+        gpu.buffers.Create();
         SetVertexLayout(kVertexBytes, {{3, 0}, {3, 12}, {4, 24, true}});
     } else {
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBindVertexArray(gpu.buffers.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.buffers.vbo);
     }
     // Generators rebuild their mesh at the same size; refilling keeps the driver's storage.
     const std::size_t vbytes = vertexScratch_.size();
@@ -186,20 +179,10 @@ MeshPass::GpuMesh* MeshPass::Prepare(const std::shared_ptr<Mesh>& mesh) {
     return gpu.valid ? &gpu : nullptr;
 }
 
-void MeshPass::ReleaseMerged(MergedDraw& draw) {
-    if (draw.vao)
-        glDeleteVertexArrays(1, &draw.vao);
-    if (draw.vbo)
-        glDeleteBuffers(1, &draw.vbo);
-    if (draw.ibo)
-        glDeleteBuffers(1, &draw.ibo);
-    draw.vao = draw.vbo = draw.ibo = 0;
-}
-
 void MeshPass::Evict() {
     for (auto it = merged_.begin(); it != merged_.end();) {
         if (it->lastFrame + kEvictEvery < frame_) {
-            ReleaseMerged(*it);
+            it->buffers.Release();
             it = merged_.erase(it);
         } else {
             ++it;
@@ -207,9 +190,7 @@ void MeshPass::Evict() {
     }
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.owner.expired()) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ibo);
+            it->second.buffers.Release();
             it = cache_.erase(it);
         } else {
             ++it;
@@ -268,19 +249,14 @@ const MeshPass::MergedDraw* MeshPass::Merged(const Item* items, std::size_t coun
             std::min_element(merged_.begin(), merged_.end(), [](const MergedDraw& a, const MergedDraw& b) {
                 return a.lastFrame < b.lastFrame;
             });
-        ReleaseMerged(*oldest);
+        oldest->buffers.Release();
         merged_.erase(oldest);
     }
     MergedDraw& draw = merged_.emplace_back();
     draw.parts = partsScratch_;
     draw.lastFrame = frame_;
     draw.indexCount = static_cast<std::uint32_t>(indexScratch_.size());
-    glGenVertexArrays(1, &draw.vao);
-    glGenBuffers(1, &draw.vbo);
-    glGenBuffers(1, &draw.ibo);
-    glBindVertexArray(draw.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, draw.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, draw.ibo);
+    draw.buffers.Create();
     SetVertexLayout(kMergedVertexBytes, {{3, 0}, {3, 12}, {4, 24, true}, {1, 28}});
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch_.size()), vertexScratch_.data(),
                  GL_STATIC_DRAW);
@@ -353,7 +329,7 @@ void MeshPass::DrawItems(const std::vector<Item>& items, bool merge, FrameStats&
                 glEnable(GL_CULL_FACE);
             front = item.front;
         }
-        const unsigned vao = merged ? merged->vao : item.mesh->vao;
+        const unsigned vao = merged ? merged->buffers.vao : item.mesh->buffers.vao;
         if (vao != bound) {
             bound = vao;
             glBindVertexArray(vao);

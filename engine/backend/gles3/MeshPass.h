@@ -10,6 +10,7 @@
 // Surfaces are drawn from both sides, except where a mesh is the whole surface of solids (see
 // engine/render/MeshClosure.h) and all of it is opaque: there the triangles that face away
 // from the eye are hidden behind the others anyway, and are skipped before they cost a pixel.
+#include "engine/backend/gles3/GlObjects.h"
 #include "engine/backend/gles3/GlProgram.h"
 #include "engine/core/Math.h"
 #include "engine/render/MeshClosure.h"
@@ -69,7 +70,7 @@ private:
     struct GpuMesh {
         std::weak_ptr<const Mesh> owner;
         std::uint64_t version = 0;
-        unsigned vao = 0, vbo = 0, ibo = 0;
+        GlBuffers buffers;
         std::size_t vertexBytes = 0, indexBytes = 0;
         struct Range {
             std::uint32_t first = 0, count = 0;
@@ -110,7 +111,7 @@ private:
             bool operator==(const Part&) const = default;
         };
         std::vector<Part> parts;
-        unsigned vao = 0, vbo = 0, ibo = 0;
+        GlBuffers buffers;
         std::uint32_t indexCount = 0;
         std::uint64_t lastFrame = 0;
     };
@@ -127,7 +128,6 @@ private:
     // shader takes.
     void DrawItems(const std::vector<Item>& items, bool merge, FrameStats& stats);
     const MergedDraw* Merged(const Item* items, std::size_t count);
-    void ReleaseMerged(MergedDraw& draw);
     static void Look(const Material& material, Instance& instance);
     static bool SameLook(const Instance& a, const Instance& b);
     static bool SameDraw(const Item& a, const Item& b);
