@@ -361,10 +361,10 @@ public:
     }
     // A filter that runs exactly these.
     static std::string Exactly(const std::vector<std::string>& names) {
-        std::string spec = "^(";
+        std::string pattern = "^(";
         for (std::size_t i = 0; i < names.size(); ++i)
-            spec += (i ? "|" : "") + names[i];
-        return spec + ")(/|$)";
+            pattern += (i ? "|" : "") + names[i];
+        return pattern + ")(/|$)";
     }
 
 private:

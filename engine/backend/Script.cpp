@@ -108,14 +108,14 @@ const char* FileName(const Arguments& a, ScriptCommand& c) {
     return RestOfLine(a, c, "expected a file name");
 }
 
-struct CommandSpec {
+struct CommandEntry {
     std::string_view verb;
     ScriptCommand::Kind kind;
     Reader read;
 };
 
 using K = ScriptCommand::Kind;
-constexpr CommandSpec kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {"wait", K::Wait, SecondsToWait}, {"frames", K::Frames, FrameCount},
     {"tap", K::Tap, PixelPoint},      {"down", K::Down, PixelPoint},
     {"move", K::Move, PixelPoint},    {"up", K::Up, PixelPoint},
@@ -125,10 +125,10 @@ constexpr CommandSpec kCommands[] = {
     {"dump", K::Dump, NoArguments},   {"screenshot", K::Screenshot, FileName},
 };
 
-const CommandSpec* FindCommand(std::string_view verb) {
-    for (const CommandSpec& spec : kCommands)
-        if (spec.verb == verb)
-            return &spec;
+const CommandEntry* FindCommand(std::string_view verb) {
+    for (const CommandEntry& entry : kCommands)
+        if (entry.verb == verb)
+            return &entry;
     return nullptr;
 }
 } // namespace
@@ -167,14 +167,14 @@ ScriptParse ParseScript(std::string_view text) {
         if (raw.size() > ScriptLimits::kMaxLineBytes)
             return fail("longer than " + std::to_string(ScriptLimits::kMaxLineBytes) + " characters");
         const auto words = Words(line);
-        const CommandSpec* spec = FindCommand(words[0]);
-        if (!spec)
+        const CommandEntry* entry = FindCommand(words[0]);
+        if (!entry)
             return fail("unknown command");
         ScriptCommand c{};
         c.line = lineNumber;
-        c.kind = spec->kind;
+        c.kind = entry->kind;
         const Arguments arguments{std::span(words).subspan(1), Trim(line.substr(words[0].size()))};
-        if (const char* why = spec->read(arguments, c))
+        if (const char* why = entry->read(arguments, c))
             return fail(why);
         result.commands.push_back(std::move(c));
         if (end == text.size())

@@ -318,30 +318,30 @@ def _sets(value, where, content):
 def load(path, content_folder):
     try:
         with open(path, encoding="utf-8") as f:
-            spec = json.load(f)
+            sweep_def = json.load(f)
     except OSError as e:
         raise PlanError(f"cannot read the sweep file {path}: {e.strerror}") from None
     except ValueError as e:
         raise PlanError(f"the sweep file {path} is not JSON: {e}") from None
-    return build(spec, content_folder)
+    return build(sweep_def, content_folder)
 
 
-def build(spec, content_folder):
-    _expect(isinstance(spec, dict), "the sweep file", "a JSON object")
-    unknown = set(spec) - TOP_KEYS
+def build(sweep_def, content_folder):
+    _expect(isinstance(sweep_def, dict), "the sweep file", "a JSON object")
+    unknown = set(sweep_def) - TOP_KEYS
     if unknown:
         raise PlanError(f"the sweep file: unknown key {sorted(unknown)[0]!r} (it takes {', '.join(sorted(TOP_KEYS))})")
     content = Content(content_folder)
-    play_seconds = _play_seconds(spec.get("time", "15m"), "time")
-    strategies = _strategies(spec.get("strategies", ["active"]), play_seconds)
-    seeds = _seeds(spec.get("seeds", 10))
+    play_seconds = _play_seconds(sweep_def.get("time", "15m"), "time")
+    strategies = _strategies(sweep_def.get("strategies", ["active"]), play_seconds)
+    seeds = _seeds(sweep_def.get("seeds", 10))
 
     variants = []
-    shipped = spec.get("shipped", True)
+    shipped = sweep_def.get("shipped", True)
     _expect(isinstance(shipped, bool), "shipped", "true or false")
     if shipped:
         variants.append(Variant(SHIPPED, [], []))
-    listed = spec.get("variants", [])
+    listed = sweep_def.get("variants", [])
     _expect(isinstance(listed, list), "variants", "a list")
     for i, v in enumerate(listed):
         where = f"variants[{i}]"
@@ -350,7 +350,7 @@ def build(spec, content_folder):
         sets, described = _sets(v["set"], where, content)
         variants.append(Variant(v["name"], sets, described))
 
-    axes = spec.get("axes", [])
+    axes = sweep_def.get("axes", [])
     _expect(isinstance(axes, list), "axes", "a list")
     grid = []
     for i, axis in enumerate(axes):
@@ -377,7 +377,7 @@ def build(spec, content_folder):
     if twice:
         raise PlanError(f'variants: two variants are named "{twice[0]}"')
 
-    metrics = spec.get("metrics", [])
+    metrics = sweep_def.get("metrics", [])
     _expect(isinstance(metrics, list) and all(isinstance(m, str) for m in metrics), "metrics",
             'a list of paths into a run\'s document, such as "totals.earned"')
     parsed_metrics = []
@@ -387,12 +387,12 @@ def build(spec, content_folder):
                 "metrics", f'"{m}" is not a path into a run\'s document (totals.…, final.…, maps[N].…)')
         parsed_metrics.append((m, steps))
 
-    timeout = spec.get("timeout")
+    timeout = sweep_def.get("timeout")
     if timeout is None:
         # Runs go at several hundred times real time; a run that takes 20 times longer than the
         # slowest we have seen has hung.
         timeout = 60 + max(24 * 3600 if s.play_seconds is None else s.play_seconds for s in strategies) / 20
     _expect(_number(timeout) and timeout > 0, "timeout", "seconds above 0")
-    pass_rate = spec.get("goalPassRate", 0.9)
+    pass_rate = sweep_def.get("goalPassRate", 0.9)
     _expect(_number(pass_rate) and 0 < pass_rate <= 1, "goalPassRate", "a share above 0 and at most 1")
     return Plan(variants, strategies, seeds, parsed_metrics, float(timeout), float(pass_rate))

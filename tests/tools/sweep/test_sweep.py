@@ -151,10 +151,10 @@ class PlanTest(unittest.TestCase):
             ({"metrics": ["earned"]}, '"earned" is not a path'),
             ({"goalPassRate": 1.5}, "goalPassRate"),
         ]
-        for spec, says in cases:
-            with self.subTest(spec=spec):
+        for sweep_def, says in cases:
+            with self.subTest(sweep_def=sweep_def):
                 with self.assertRaises(sweepplan.PlanError) as caught:
-                    sweepplan.build(spec, CONTENT)
+                    sweepplan.build(sweep_def, CONTENT)
                 self.assertIn(says, str(caught.exception))
 
 
@@ -296,12 +296,12 @@ class ClusterTest(TempDirTest):
         wait_for(lambda: len(client.scheduler_info()["workers"]) == workers, "the workers")
         return address, client
 
-    def single_run(self, row, spec):
+    def single_run(self, row, sweep_def):
         """The same point as one sculpture-balance --json run of its own."""
-        variant = next(v for v in spec.get("variants", []) if v["name"] == row["variant"]) \
+        variant = next(v for v in sweep_def.get("variants", []) if v["name"] == row["variant"]) \
             if row["variant"] != "shipped" else {"set": {}}
         command = [BINARY, "--json", "-", "--content", CONTENT, "--strategy", row["strategy"],
-                   "--time", spec["time"], "--seed", str(row["seed"])]
+                   "--time", sweep_def["time"], "--seed", str(row["seed"])]
         for target, value in variant["set"].items():
             command += ["--set", f"{target}={json.dumps(value)}"]
         out = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
@@ -338,8 +338,8 @@ class ClusterTest(TempDirTest):
 
     def test_a_worker_killed_mid_sweep_loses_no_run(self):
         address, client = self.start_cluster()
-        spec = dict(self.SMALL, time="8m")
-        sweep = self.write("kill.json", spec)
+        sweep_def = dict(self.SMALL, time="8m")
+        sweep = self.write("kill.json", sweep_def)
         rows_path = os.path.join(self.dir, "kill.rows.jsonl")
         process = self.start(sweep_command(sweep, "--scheduler", address, "--quiet"), stderr=subprocess.PIPE)
         # Kill the first worker seen running a run, while the sweep has runs left to do.
@@ -357,8 +357,8 @@ class ClusterTest(TempDirTest):
         self.assertTrue(all(r["status"] == "ok" for r in rows))
 
     def test_a_stopped_sweep_resumes_with_only_what_is_missing(self):
-        spec = dict(self.SMALL, time="8m")
-        sweep = self.write("stop.json", spec)
+        sweep_def = dict(self.SMALL, time="8m")
+        sweep = self.write("stop.json", sweep_def)
         rows_path = os.path.join(self.dir, "stop.rows.jsonl")
         process = self.start(sweep_command(sweep, "--workers", "2", "--quiet"), stderr=subprocess.PIPE)
         wait_for(lambda: len(read_rows(rows_path)) >= 2, "two rows")
