@@ -195,13 +195,20 @@ void CountCpu(benchmark::State& state, double processBefore, double threadBefore
     state.counters["main_thread_cpu_ms"] = (ThreadCpuMs() - threadBefore) / n;
 }
 
-void GameFrame(benchmark::State& state, const Sculpture& sculpture, const WindowSize& size) {
+// The sculpture's session in a window of this size; the benchmark stops with the reason if it
+// cannot be had.
+Session* OpenSession(benchmark::State& state, const Sculpture& sculpture, const WindowSize& size) {
     std::string error;
     Session* session = Session::Get(sculpture, size, error);
-    if (!session) {
+    if (!session)
         state.SkipWithError(error.c_str());
+    return session;
+}
+
+void GameFrame(benchmark::State& state, const Sculpture& sculpture, const WindowSize& size) {
+    Session* session = OpenSession(state, sculpture, size);
+    if (!session)
         return;
-    }
     auto& screen = session->screen;
     std::uint64_t allocations = 0, frames = 0, labels = 0;
     const std::uint64_t uploadsBefore = screen.renderer()->meshes().uploads();
@@ -229,12 +236,9 @@ void GameFrame(benchmark::State& state, const Sculpture& sculpture, const Window
 }
 
 void ReplayFrame(benchmark::State& state, const Sculpture& sculpture, const WindowSize& size) {
-    std::string error;
-    Session* session = Session::Get(sculpture, size, error);
-    if (!session) {
-        state.SkipWithError(error.c_str());
+    Session* session = OpenSession(state, sculpture, size);
+    if (!session)
         return;
-    }
     if (const std::string why = session->TakeFrame(); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
@@ -256,12 +260,9 @@ void ReplayFrame(benchmark::State& state, const Sculpture& sculpture, const Wind
 
 // The game's own clear-only frame (its --clear-only window's), in the session's window.
 void ClearOnlyFrame(benchmark::State& state, const Sculpture& sculpture, const WindowSize& size) {
-    std::string error;
-    Session* session = Session::Get(sculpture, size, error);
-    if (!session) {
-        state.SkipWithError(error.c_str());
+    Session* session = OpenSession(state, sculpture, size);
+    if (!session)
         return;
-    }
     auto& screen = session->screen;
     std::uint64_t frames = 0;
     const double processBefore = ProcessCpuMs(), threadBefore = ThreadCpuMs();
